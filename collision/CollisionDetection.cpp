@@ -1,0 +1,11 @@
+#include "collision/CollisionDetection.h"
+
+#include "core/DebugLog.h"
+#include "core/ModuleManager.h"
+
+CollisionDetection::CollisionDetection() {
+    g_moduleManager->setCollisionDetection(this);
+    debugLog("Collision Detection constructed\n");
+}
+
+CollisionDetection::~CollisionDetection() { debugLog("Collision Detection destructed\n"); }

@@ -1,0 +1,27 @@
+// Double-precision 3D vector of the solid-geometry code. == is exact; equals()
+// is the tolerant test (1e-5 per component) that identifies vertices.
+#pragma once
+
+class Vector3d {
+public:
+    double x, y, z;
+
+    Vector3d(double x = 0.0, double y = 0.0, double z = 0.0) : x(x), y(y), z(z) {}
+
+    double dot(const Vector3d& v) const { return x * v.x + y * v.y + z * v.z; }
+    Vector3d cross(const Vector3d& v) const;
+    double length() const;
+    void normalize(); // a zero vector stays unchanged
+    bool equals(const Vector3d& v) const;
+
+    Vector3d operator+(const Vector3d& v) const { return Vector3d(x + v.x, y + v.y, z + v.z); }
+    Vector3d operator-(const Vector3d& v) const { return Vector3d(x - v.x, y - v.y, z - v.z); }
+    Vector3d operator*(double s) const { return Vector3d(x * s, y * s, z * s); }
+    Vector3d operator/(double s) const { return Vector3d(x / s, y / s, z / s); }
+    Vector3d& operator+=(const Vector3d& v);
+    Vector3d& operator-=(const Vector3d& v);
+    Vector3d& operator*=(double s);
+    Vector3d& operator/=(double s);
+    bool operator==(const Vector3d& v) const { return x == v.x && y == v.y && z == v.z; }
+    bool operator!=(const Vector3d& v) const { return !(*this == v); }
+};

@@ -1,0 +1,12 @@
+// Tolerances and status values shared by the whole solid-geometry code.
+#pragma once
+
+// Two points are the same point; two faces the same face; the least area of a
+// new face; the distance below which a corner lies on a plane.
+extern const double CSG_TOLERANCE;
+// Below this, lengths, determinants, distances and dot products count as zero.
+extern const double CSG_EPSILON;
+
+// Statuses of faces and vertices. BOUNDARY (a vertex on the cut) shares its
+// value with SAME (a face).
+enum csgStatus { UNKNOWN = 1, INSIDE = 2, OUTSIDE = 3, SAME = 4, OPPOSITE = 5, BOUNDARY = 4 };

@@ -1,0 +1,27 @@
+// The turn queue of the teams of one level: the front team plays next, the
+// back team is the current one. Owns its teams. Registers itself; the registry
+// owns it.
+#pragma once
+
+#include <deque>
+
+class Team;
+
+class TeamManager {
+public:
+    TeamManager();
+    ~TeamManager();
+    TeamManager(const TeamManager&) = delete;
+    TeamManager& operator=(const TeamManager&) = delete;
+
+    void addTeam(Team* team);
+    unsigned getTeamCount() const { return static_cast<unsigned>(teams.size()); }
+    // Moves the front team to the back and returns it; null when empty.
+    Team* nextTeam();
+    void startFirstTurn();
+    void removeTeam(Team* team);
+    void deleteAllTeams();
+
+private:
+    std::deque<Team*> teams;
+};

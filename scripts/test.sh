@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test. Tests that open a window run under
+# Xvfb when there is no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh build
+run=()
+if [ -z "${DISPLAY:-}" ]; then
+    run=(xvfb-run -a -s "-screen 0 1024x768x24")
+fi
+"${run[@]}" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600

@@ -9,3 +9,7 @@ CollisionDetection::CollisionDetection() {
 }
 
 CollisionDetection::~CollisionDetection() { debugLog("Collision Detection destructed\n"); }
+
+void CollisionDetection::checkTriangle(CollisionPacket*, const Vector3*, const Vector3*, const Vector3*) {}
+
+void CollisionDetection::checkSphere(CollisionPacket*, const Vector3*) {}

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "core/ModuleManager.h"
 #include "render/Texture.h"
+#include "render/TextureLoader.h"
 
 TextureManager::TextureManager() {
     g_moduleManager->setTextureManager(this);
@@ -19,4 +20,18 @@ bool TextureManager::releaseAll() {
         delete entry.second;
     textures.clear();
     return true;
+}
+
+Texture* TextureManager::getTexture(std::string name) {
+    auto found = textures.find(name);
+    if (found != textures.end())
+        return found->second;
+    Texture* texture = g_moduleManager->getTextureLoader()->loadTexture(name);
+    if (!texture) {
+        debugLog(" TextureManager: couldnot get Texture : %s from TextureLoader \n", name.c_str());
+        return nullptr;
+    }
+    debugLog(" TextureManager: storing Texture %s \n", name.c_str());
+    textures[name] = texture;
+    return texture;
 }

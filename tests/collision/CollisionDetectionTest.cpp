@@ -188,7 +188,7 @@ TEST_F(CollisionDetectionTest, NearestContactWinsWhateverTheNodeOrder) {
     EXPECT_NEAR(packet.worldPosition.y, 3.005f, 1e-5f);
 }
 
-TEST_F(CollisionDetectionTest, WalkAsksChildrenOfNodesThatTakeNoPart) {
+TEST_F(CollisionDetectionTest, WalkAsksChildrenOfNodesWithoutCollision) {
     SceneNode* group = new SceneNode("group");
     root.addChild(group);
     CollisionTriangleNode* floor = addTriangles({floorAt(0)}, group);

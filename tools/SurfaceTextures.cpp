@@ -41,14 +41,14 @@ Image SurfaceTextures::earth() {
 
 namespace {
 // Broad patches between two colours with a fine grain over them: grass and sand.
-struct Speckle {
+struct Mottle {
     unsigned seed;
     Color a, b;
     int fineCells, fineOctaves;
     float grainBase, grainAmount;
 };
 
-Image speckled(const Speckle& k) {
+Image mottled(const Mottle& k) {
     Noise n(k.seed), fine(k.seed + 1);
     return paint(256, [&](float u, float v) {
         float patch = tiled(n, u, v, 4, 4);
@@ -59,11 +59,11 @@ Image speckled(const Speckle& k) {
 } // namespace
 
 Image SurfaceTextures::grass() {
-    return speckled({201, {0.22f, 0.50f, 0.15f, 1}, {0.45f, 0.68f, 0.22f, 1}, 64, 2, 0.8f, 0.35f});
+    return mottled({201, {0.22f, 0.50f, 0.15f, 1}, {0.45f, 0.68f, 0.22f, 1}, 64, 2, 0.8f, 0.35f});
 }
 
 Image SurfaceTextures::sand() {
-    return speckled({301, {0.82f, 0.72f, 0.50f, 1}, {0.93f, 0.86f, 0.64f, 1}, 128, 1, 0.9f, 0.2f});
+    return mottled({301, {0.82f, 0.72f, 0.50f, 1}, {0.93f, 0.86f, 0.64f, 1}, 128, 1, 0.9f, 0.2f});
 }
 
 // The two water layers multiply each other, so the tile is kept bright.

@@ -187,6 +187,13 @@ TEST_F(CollisionDetectionTest, NearestContactWinsWhateverTheNodeOrder) {
     EXPECT_NEAR(packet.worldPosition.y, 3.005f, 1e-5f);
 }
 
+TEST_F(CollisionDetectionTest, SweepWithoutASceneMovesTheFullDisplacement) {
+    CollisionPacket packet = packetFor(UNIT, Vector3(0, 5, 0), Vector3(0, -10, 0));
+    detector->collideAndSlide(&packet, nullptr);
+    EXPECT_FALSE(packet.foundCollision);
+    expectNear(packet.worldPosition, Vector3(0, -5, 0), 0);
+}
+
 TEST_F(CollisionDetectionTest, WalkAsksChildrenOfNodesWithoutCollision) {
     SceneNode* group = new SceneNode("group");
     root.addChild(group);

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
-csgLine::csgLine(const Vector3d& dir, const Vector3d& p) : point(p), direction(dir) { direction.normalize(); }
+csgLine::csgLine(const Vector3d& dir, const Vector3d& p) : point(p), direction(dir) {
+    direction.normalize();
+}
 
 // The point is the one of both planes that has one coordinate 0, picked by the
 // first usable component of the raw direction.

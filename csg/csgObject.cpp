@@ -26,9 +26,13 @@ csgObject::~csgObject() {
     textures.clear();
 }
 
-int csgObject::getCollisionType() { return 1; }
+int csgObject::getCollisionType() {
+    return 1;
+}
 
-csgObject* csgObject::asCsgObject() { return this; }
+csgObject* csgObject::asCsgObject() {
+    return this;
+}
 
 size_t csgObject::getNumFaces() const {
     size_t total = 0;
@@ -232,11 +236,12 @@ csgVertex* csgObject::getOrAddVertex(csgVertex* v, bool copy) {
     return stored;
 }
 
-void csgObject::eraseAt(csgFaceGroup* group, int index) { group->erase(group->begin() + index); }
+void csgObject::eraseAt(csgFaceGroup* group, int index) {
+    group->erase(group->begin() + index);
+}
 
 csgPolygon* csgObject::addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c) {
-    if (a->position.equals(b->position) || a->position.equals(c->position) ||
-        b->position.equals(c->position))
+    if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
         return nullptr;
     csgPolygon* face = new csgPolygon(a, b, c);
     if (face->getArea() <= CSG_TOLERANCE) {

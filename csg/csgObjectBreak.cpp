@@ -13,12 +13,10 @@ typedef int FaceRow[3];
 
 // Rows of a case, chosen by which corner or edge the cut starts from.
 const FaceRow TWO_AT_EDGE[3][2] = {{{0, 3, 2}, {3, 1, 2}}, {{1, 3, 0}, {3, 2, 0}}, {{2, 3, 1}, {3, 0, 1}}};
-const FaceRow THREE_AT_EDGE[3][3] = {{{0, 3, 2}, {3, 4, 2}, {4, 1, 2}},
-                                     {{1, 3, 0}, {3, 4, 0}, {4, 2, 0}},
-                                     {{2, 3, 1}, {3, 4, 1}, {4, 0, 1}}};
-const FaceRow THREE_AT_VERTEX[3][3] = {{{0, 1, 3}, {1, 2, 3}, {2, 0, 3}},
-                                       {{1, 2, 3}, {2, 0, 3}, {0, 1, 3}},
-                                       {{2, 0, 3}, {0, 1, 3}, {1, 2, 3}}};
+const FaceRow THREE_AT_EDGE[3][3] = {
+    {{0, 3, 2}, {3, 4, 2}, {4, 1, 2}}, {{1, 3, 0}, {3, 4, 0}, {4, 2, 0}}, {{2, 3, 1}, {3, 4, 1}, {4, 0, 1}}};
+const FaceRow THREE_AT_VERTEX[3][3] = {
+    {{0, 1, 3}, {1, 2, 3}, {2, 0, 3}}, {{1, 2, 3}, {2, 0, 3}, {0, 1, 3}}, {{2, 0, 3}, {0, 1, 3}, {1, 2, 3}}};
 const FaceRow THREE_EDGES[6][3] = {{{0, 3, 4}, {0, 4, 2}, {3, 1, 4}}, {{0, 4, 3}, {0, 3, 2}, {4, 1, 3}},
                                    {{1, 3, 4}, {1, 4, 0}, {3, 2, 4}}, {{1, 4, 3}, {1, 3, 0}, {4, 2, 3}},
                                    {{2, 3, 4}, {2, 4, 1}, {3, 0, 4}}, {{2, 4, 3}, {2, 3, 1}, {4, 0, 3}}};
@@ -38,7 +36,9 @@ int rowOfCorner(const csgPolygon* f, const csgVertex* v) {
     return 2;
 }
 
-int rowOfEdge(int edge) { return edge == 1 ? 0 : (edge == 2 ? 1 : 2); }
+int rowOfEdge(int edge) {
+    return edge == 1 ? 0 : (edge == 2 ? 1 : 2);
+}
 
 // Below this a triangle with three distinct corners is a line in all but name:
 // its normal is rounding noise and it can neither be drawn nor classified.
@@ -105,7 +105,8 @@ void csgObject::breakFaceInTwoAtEdge(csgFaceGroup* group, int index, Vector3d po
     breakFace(group, index, {point}, TWO_AT_EDGE[rowOfEdge(edge)], 2, 1);
 }
 
-void csgObject::breakFaceInTwoAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex) {
+void csgObject::breakFaceInTwoAtVertex(csgFaceGroup* group, int index, Vector3d point,
+                                       const csgVertex* vertex) {
     breakFace(group, index, {point}, TWO_AT_EDGE[rowOfCorner((*group)[index], vertex)], 2, 2);
 }
 

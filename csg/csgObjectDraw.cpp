@@ -18,9 +18,13 @@ namespace {
 // The terrain may outlive its window (it is destroyed after the context at
 // program end), and tests build solids without any window; a GL call is made
 // only while a context is current.
-bool hasCurrentContext() { return wglGetCurrentContext() != nullptr; }
+bool hasCurrentContext() {
+    return wglGetCurrentContext() != nullptr;
+}
 
-template <typename Proc> Proc fetch(const char* name) { return reinterpret_cast<Proc>(wglGetProcAddress(name)); }
+template <typename Proc> Proc fetch(const char* name) {
+    return reinterpret_cast<Proc>(wglGetProcAddress(name));
+}
 } // namespace
 
 void csgObject::initDrawing() {
@@ -118,7 +122,8 @@ void csgObject::uploadBuffers() {
     for (const auto& u : uploads) {
         glGenBuffersARB(1, u.name);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, *u.name);
-        glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<std::ptrdiff_t>(u.bytes), u.data, GL_STATIC_DRAW_ARB);
+        glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<std::ptrdiff_t>(u.bytes), u.data,
+                        GL_STATIC_DRAW_ARB);
     }
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }

@@ -20,11 +20,15 @@ int sideOf(double distance) {
     return 0;
 }
 
-bool allEqual(int s1, int s2, int s3) { return s1 == s2 && s2 == s3; }
+bool allEqual(int s1, int s2, int s3) {
+    return s1 == s2 && s2 == s3;
+}
 
 // Breaks of well-formed solids settle after a few pieces per crossing; far
 // beyond that, splitting is chasing rounding noise and stops.
-size_t breakBudget(size_t ownFaces, size_t otherFaces) { return 64 * (ownFaces + otherFaces) + 100000; }
+size_t breakBudget(size_t ownFaces, size_t otherFaces) {
+    return 64 * (ownFaces + otherFaces) + 100000;
+}
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {

@@ -20,11 +20,17 @@ csgPolygon::~csgPolygon() {
     c->removeFace(this);
 }
 
-double csgPolygon::distance(const csgVertex* v) const { return n.dot(v->position) + d; }
+double csgPolygon::distance(const csgVertex* v) const {
+    return n.dot(v->position) + d;
+}
 
-void csgPolygon::updatePlane() { d = -n.dot(a->position); }
+void csgPolygon::updatePlane() {
+    d = -n.dot(a->position);
+}
 
-void csgPolygon::updateBound() { bound = std::make_unique<csgBound>(a, b, c); }
+void csgPolygon::updateBound() {
+    bound = std::make_unique<csgBound>(a, b, c);
+}
 
 void csgPolygon::computeNormal() {
     n = (b->position - a->position).cross(c->position - a->position);

@@ -40,28 +40,17 @@ csgSegment::csgSegment(const csgLine* segLine, const csgPolygon* face, int sign1
 }
 
 bool csgSegment::setVertex(csgVertex* v) {
-    if (numEnds == 0) {
-        startVertex = v;
-        startType = VERTEX;
-        startDistance = line->signedDistance(v->position);
-        startPosition = v->position;
-        numEnds = 1;
-        return true;
-    }
-    if (numEnds == 1) {
-        endVertex = v;
-        endType = VERTEX;
-        endDistance = line->signedDistance(v->position);
-        endPosition = v->position;
-        numEnds = 2;
+    if (numEnds == 2)
+        return false;
+    setEnd(v, VERTEX, v->position);
+    if (numEnds == 2) {
         if (startVertex->position.equals(endVertex->position))
             middleType = VERTEX;
         else if (startType == VERTEX)
             middleType = EDGE;
         finishEnds();
-        return true;
     }
-    return false;
+    return true;
 }
 
 bool csgSegment::setEdge(csgVertex* first, csgVertex* second) {
@@ -74,23 +63,27 @@ bool csgSegment::setEdge(csgVertex* first, csgVertex* second) {
     // rounding say otherwise, its first corner is the nearest sound answer.
     if (!met)
         where = first->position;
-    if (numEnds == 0) {
-        startVertex = first;
-        startType = EDGE;
-        startPosition = where;
-        startDistance = line->signedDistance(where);
-        numEnds = 1;
-        middleType = FACE;
-        return true;
-    }
-    endVertex = first;
-    endType = EDGE;
-    endPosition = where;
-    endDistance = line->signedDistance(where);
-    numEnds = 2;
+    setEnd(first, EDGE, where);
     middleType = FACE;
-    finishEnds();
+    if (numEnds == 2)
+        finishEnds();
     return true;
+}
+
+void csgSegment::setEnd(csgVertex* v, int type, const Vector3d& where) {
+    const double distance = line->signedDistance(where);
+    if (numEnds == 0) {
+        startVertex = v;
+        startType = type;
+        startPosition = where;
+        startDistance = distance;
+    } else {
+        endVertex = v;
+        endType = type;
+        endPosition = where;
+        endDistance = distance;
+    }
+    ++numEnds;
 }
 
 void csgSegment::finishEnds() {

@@ -37,6 +37,7 @@ public:
     int getNumEnds() const { return numEnds; }
 
 private:
+    void setEnd(csgVertex* v, int type, const Vector3d& where);
     void finishEnds();
 
     const csgLine* line;

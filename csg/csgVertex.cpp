@@ -35,32 +35,43 @@ void csgVertex::computeNormal() {
     normal.normalize();
 }
 
+namespace {
+template <typename T> bool listed(const std::vector<T*>& list, const T* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <typename T> void addOnce(std::vector<T*>& list, T* item) {
+    if (!listed(list, item))
+        list.push_back(item);
+}
+
+template <typename T> void removeFrom(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end())
+        list.erase(it);
+}
+} // namespace
+
 void csgVertex::addAdjacentVertex(csgVertex* v) {
-    if (!hasAdjacentVertex(v))
-        adjacentVertices.push_back(v);
+    addOnce(adjacentVertices, v);
 }
 
 bool csgVertex::hasAdjacentVertex(const csgVertex* v) const {
-    return std::find(adjacentVertices.begin(), adjacentVertices.end(), v) != adjacentVertices.end();
+    return listed(adjacentVertices, v);
 }
 
 void csgVertex::removeAdjacentVertex(const csgVertex* v) {
-    auto it = std::find(adjacentVertices.begin(), adjacentVertices.end(), v);
-    if (it != adjacentVertices.end())
-        adjacentVertices.erase(it);
+    removeFrom(adjacentVertices, v);
 }
 
 void csgVertex::addFace(csgPolygon* face) {
-    if (!hasFace(face))
-        faces.push_back(face);
+    addOnce(faces, face);
 }
 
 bool csgVertex::hasFace(const csgPolygon* face) const {
-    return std::find(faces.begin(), faces.end(), face) != faces.end();
+    return listed(faces, face);
 }
 
 void csgVertex::removeFace(const csgPolygon* face) {
-    auto it = std::find(faces.begin(), faces.end(), face);
-    if (it != faces.end())
-        faces.erase(it);
+    removeFrom(faces, face);
 }

@@ -1,6 +1,6 @@
+#include "core/Vector3d.h"
 #include "core/Matrix.h"
 #include "core/Vector2d.h"
-#include "core/Vector3d.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,8 @@ TEST(Vector3d, EqualsIsTolerantBelowTheToleranceOnly) {
         Vector3d q;
         bool equals;
     } cases[] = {
-        {Vector3d(1.0 + 0.5e-5, 2.0, 3.0), true},
-        {Vector3d(1.0, 2.0 - 0.99e-5, 3.0 + 0.99e-5), true},
-        {Vector3d(0.0 + 1e-5, 0.0, 0.0), false},
-        {Vector3d(1.0, 2.0, 3.0 + 2e-5), false},
+        {Vector3d(1.0 + 0.5e-5, 2.0, 3.0), true}, {Vector3d(1.0, 2.0 - 0.99e-5, 3.0 + 0.99e-5), true},
+        {Vector3d(0.0 + 1e-5, 0.0, 0.0), false},  {Vector3d(1.0, 2.0, 3.0 + 2e-5), false},
         {Vector3d(NAN, 2.0, 3.0), false},
     };
     for (const Case& c : cases) {

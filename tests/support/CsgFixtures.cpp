@@ -26,7 +26,9 @@ int CsgFileBuilder::addVertex(const Vector3d& p, double u, double v) {
     return static_cast<int>(groups.back().records.size()) - 1;
 }
 
-void CsgFileBuilder::addFace(int i1, int i2, int i3) { groups.back().faces.push_back({i1, i2, i3}); }
+void CsgFileBuilder::addFace(int i1, int i2, int i3) {
+    groups.back().faces.push_back({i1, i2, i3});
+}
 
 std::string CsgFileBuilder::text() const {
     std::ostringstream out;
@@ -49,8 +51,10 @@ std::string csgBoxText(const Vector3d& lo, const Vector3d& hi, const std::string
     b.beginGroup(texture);
     // Corner k has bit 0 for x, bit 1 for y, bit 2 for z.
     for (int k = 0; k < 8; ++k)
-        b.addVertex(Vector3d(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z), k & 1, (k >> 1) & 1);
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        b.addVertex(Vector3d(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z), k & 1,
+                    (k >> 1) & 1);
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads) {
         b.addFace(q[0], q[1], q[2]);
         b.addFace(q[0], q[2], q[3]);
@@ -68,8 +72,8 @@ std::string csgSlabText(double x0, double z0, double x1, double z1, int cells, d
     std::vector<int> top((n + 1) * (n + 1));
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
-            top[j * (n + 1) + i] = b.addVertex(Vector3d(gx(i), height(gx(i), gz(j)), gz(j)), double(i) / n,
-                                               double(j) / n);
+            top[j * (n + 1) + i] =
+                b.addVertex(Vector3d(gx(i), height(gx(i), gz(j)), gz(j)), double(i) / n, double(j) / n);
     auto t = [&](int i, int j) { return top[j * (n + 1) + i]; };
     // Seen from above (+y), x then z turn clockwise, so faces list (i,j),
     // (i,j+1), (i+1,j) to face up.
@@ -84,9 +88,11 @@ std::string csgSlabText(double x0, double z0, double x1, double z1, int cells, d
     std::vector<int> lower((n + 1) * (n + 1));
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i) {
-            lower[j * (n + 1) + i] = b.addVertex(Vector3d(gx(i), bottomY, gz(j)), double(i) / n, double(j) / n);
+            lower[j * (n + 1) + i] =
+                b.addVertex(Vector3d(gx(i), bottomY, gz(j)), double(i) / n, double(j) / n);
             if (i == 0 || j == 0 || i == n || j == n)
-                upper[j * (n + 1) + i] = b.addVertex(Vector3d(gx(i), height(gx(i), gz(j)), gz(j)), double(i) / n, 1.0);
+                upper[j * (n + 1) + i] =
+                    b.addVertex(Vector3d(gx(i), height(gx(i), gz(j)), gz(j)), double(i) / n, 1.0);
         }
     auto lo = [&](int i, int j) { return lower[j * (n + 1) + i]; };
     auto up = [&](int i, int j) { return upper[j * (n + 1) + i]; };
@@ -250,8 +256,8 @@ CsgClosedness checkClosed(const CsgMesh& input) {
             const Vector3d& p = mesh.positions[entry.first.first];
             const Vector3d& q = mesh.positions[entry.first.second];
             char text[256];
-            std::snprintf(text, sizeof text, "(%.9g %.9g %.9g)->(%.9g %.9g %.9g) x%d, reverse x%d", p.x, p.y, p.z,
-                          q.x, q.y, q.z, entry.second, back);
+            std::snprintf(text, sizeof text, "(%.9g %.9g %.9g)->(%.9g %.9g %.9g) x%d, reverse x%d", p.x, p.y,
+                          p.z, q.x, q.y, q.z, entry.second, back);
             result.firstBad = text;
         }
         ++result.badEdges;
@@ -306,8 +312,8 @@ std::string describeExactly(const csgObject& solid) {
     for (unsigned g = 0; g < solid.getNumGroups(); ++g) {
         out << "group " << g << '\n';
         for (const csgPolygon* f : *solid.getGroup(static_cast<int>(g)))
-            out << f->getUvA().x << ' ' << f->getUvA().y << ' ' << f->getUvB().x << ' ' << f->getUvB().y << ' '
-                << f->getUvC().x << ' ' << f->getUvC().y << '\n';
+            out << f->getUvA().x << ' ' << f->getUvA().y << ' ' << f->getUvB().x << ' ' << f->getUvB().y
+                << ' ' << f->getUvC().x << ' ' << f->getUvC().y << '\n';
     }
     return out.str();
 }

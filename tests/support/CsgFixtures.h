@@ -46,7 +46,8 @@ double csgHills(double x, double z, double baseY);
 // A sphere from an octahedron, every octant divided into n x n triangles and
 // projected: exactly symmetric about the three coordinate planes through its
 // centre, so those planes cut it only along edges. 8 n^2 faces, one group.
-std::string csgSphereText(const Vector3d& centre, double radius, int n, const std::string& texture = "crater");
+std::string csgSphereText(const Vector3d& centre, double radius, int n,
+                          const std::string& texture = "crater");
 
 // Writes text to dir/name.csg and returns dir/name (the path csgObject::load takes).
 std::string writeCsg(const std::string& dir, const std::string& name, const std::string& text);
@@ -63,8 +64,8 @@ CsgMesh welded(const CsgMesh& mesh);
 struct CsgClosedness {
     bool closed = false;
     size_t faces = 0;
-    size_t badEdges = 0;   // directed edges not occurring exactly once with their reverse once
-    std::string firstBad;  // a readable description of one bad edge
+    size_t badEdges = 0;  // directed edges not occurring exactly once with their reverse once
+    std::string firstBad; // a readable description of one bad edge
 };
 // After welding: every directed edge occurs once and its reverse once.
 CsgClosedness checkClosed(const CsgMesh& mesh);

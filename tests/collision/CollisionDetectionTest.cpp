@@ -3,6 +3,7 @@
 #include "core/SceneNode.h"
 #include "support/CollisionSphereNode.h"
 #include "support/CollisionTriangleNode.h"
+#include "support/MathExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ Triangle wallAt(float at) {
 }
 
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    expectVectorNear(actual, expected, tolerance);
 }
 
 class CollisionDetectionTest : public ::testing::Test {

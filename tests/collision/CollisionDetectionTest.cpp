@@ -295,6 +295,8 @@ TEST_F(CollisionDetectionTest, SlideMakesAtMostSixSweeps) {
     EXPECT_EQ(groove->collideCalls, 6);
     EXPECT_TRUE(packet.foundCollision) << "the sixth sweep still met a wall";
     EXPECT_GT(packet.worldPosition.y, 1.0f) << "the rest of the movement is dropped";
+    CollisionPacket next = stop(UNIT, Vector3(0.3f, 50, 0), Vector3(0, -1, 0));
+    expectNear(next.worldPosition, Vector3(0.3f, 49, 0), 0); // every entry point starts at depth 0
 }
 
 struct RootCase {

@@ -14,6 +14,8 @@ Team::~Team() {
     wurms.clear();
 }
 
-Wurm* Team::getCurrentWurm() const { return wurms.empty() ? nullptr : wurms.front(); }
+Wurm* Team::getCurrentWurm() const {
+    return wurms.empty() ? nullptr : wurms.front();
+}
 
 void Team::nextWurm() {}

@@ -27,9 +27,12 @@ std::string slotsSet() {
     if (!g_moduleManager)
         return "no registry";
     const ModuleManager& r = *g_moduleManager;
-    const void* slots[] = {r.getSoundControl(), r.getHud(),      r.getSceneRoot(), r.getTeamManager(),
-                           r.getTextureLoader(), r.getTextureManager(), r.getRenderer(),  r.getCamera(),
-                           r.getInputControl(), r.getTimer(),    r.getCollisionDetection()};
+    const void* slots[] = {r.getSoundControl(),      r.getHud(),
+                           r.getSceneRoot(),         r.getTeamManager(),
+                           r.getTextureLoader(),     r.getTextureManager(),
+                           r.getRenderer(),          r.getCamera(),
+                           r.getInputControl(),      r.getTimer(),
+                           r.getCollisionDetection()};
     std::string s;
     for (const void* slot : slots)
         s += slot ? '1' : '0';
@@ -38,7 +41,9 @@ std::string slotsSet() {
 
 std::vector<std::pair<std::string, std::string>> g_seen; // who, the slots it saw
 
-void see(const char* who) { g_seen.emplace_back(who, slotsSet()); }
+void see(const char* who) {
+    g_seen.emplace_back(who, slotsSet());
+}
 
 struct WatchedNode : SceneNode {
     explicit WatchedNode(bool* alive) : SceneNode("watched"), alive(alive) { *alive = true; }
@@ -124,7 +129,7 @@ TEST_F(ModuleManagerTeardown, DeletesInOrderAndEachStepSeesTheEarlierSlotsEmpty)
     g_moduleManager = nullptr;
     // A module's own slot is cleared only after its destructor has run.
     std::vector<std::pair<std::string, std::string>> expected = {
-        {"sound", "11111111111"}, {"root", "00111111111"},  {"loader", "00001111111"},
+        {"sound", "11111111111"},    {"root", "00111111111"},  {"loader", "00001111111"},
         {"renderer", "00000011111"}, {"input", "00000000111"},
     };
     EXPECT_EQ(g_seen, expected);

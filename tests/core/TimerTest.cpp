@@ -8,7 +8,9 @@
 namespace {
 
 DWORD g_now = 0;
-DWORD fakeClock() { return g_now; }
+DWORD fakeClock() {
+    return g_now;
+}
 
 class TimerTest : public ::testing::Test {
 protected:

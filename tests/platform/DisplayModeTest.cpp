@@ -71,8 +71,8 @@ TEST_F(DisplayModeTest, PopupWindowInTheChangedModeCoversTheScreen) {
     ASSERT_NE(RegisterClassA(&wc), 0);
     DEVMODEA mode = modeOf(1024, 768, 32);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-    HWND full = CreateWindowExA(WS_EX_APPWINDOW, "ModeTest", "full", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND full = CreateWindowExA(WS_EX_APPWINDOW, "ModeTest", "full", WS_POPUP, 0, 0, 1024, 768, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
     PlatformWindowInfo info;
     ASSERT_TRUE(platformWindowInfo(full, &info));
     EXPECT_TRUE(info.fullscreen);

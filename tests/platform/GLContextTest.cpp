@@ -32,8 +32,8 @@ protected:
         wc.lpfnWndProc = quietProc;
         wc.lpszClassName = "GLContextTest";
         ASSERT_NE(RegisterClassA(&wc), 0);
-        window = CreateWindowExA(0, "GLContextTest", "gl", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+        window = CreateWindowExA(0, "GLContextTest", "gl", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(window, nullptr) << "no display: run the tests under xvfb-run";
         dc = GetDC(window);
         ASSERT_NE(dc, nullptr);

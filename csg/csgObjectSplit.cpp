@@ -116,22 +116,16 @@ void csgObject::splitFace(csgFaceGroup* group, int index, const csgSegment* own,
         end.type = middleType;
     }
 
-    if (middleType == EDGE) {
-        if (start.type == VERTEX)
-            start.vertex->status = BOUNDARY;
-        if (end.type == VERTEX)
-            end.vertex->status = BOUNDARY;
-        if (start.type == VERTEX && end.type == VERTEX)
-            return;
-        breakAlongEdge(group, index, start, end);
-        return;
-    }
     if (start.type == VERTEX)
         start.vertex->status = BOUNDARY;
     if (end.type == VERTEX)
         end.vertex->status = BOUNDARY;
     if (start.type == VERTEX && end.type == VERTEX)
         return;
+    if (middleType == EDGE) {
+        breakAlongEdge(group, index, start, end);
+        return;
+    }
     if (rankOf(start.type) > rankOf(end.type)) {
         // The cases are one-sided: the end of the lower rank comes first.
         breakAcross(group, index, end, start);

@@ -7,6 +7,7 @@
 #include "core/SceneNode.h"
 #include "core/SoundControl.h"
 #include "core/Timer.h"
+#include "game/FrameTexts.h"
 #include "game/Hud.h"
 #include "game/WinMain.h"
 #include "render/Camera.h"
@@ -60,7 +61,7 @@ bool GameLoop::startUp(HINSTANCE instance) {
     // Level loading: one name drawn with crtRand() % levelNames.size(), built by
     // GameLoader::loadLevel into the current root, the loader deleted.
 
-    // Screen text: the counter, headline and prompt fonts are made here.
+    texts = new FrameTexts();
 
     frameCount = 0;
     lastCounterTicks = g_moduleManager->getTimer()->getLastTicks();
@@ -102,8 +103,12 @@ GameLoop::FrameResult GameLoop::runFrame() {
     if (SceneNode* root = g_moduleManager->getSceneRoot())
         root->update();
     drawScene();
-    // Screen text: the counter is drawn here when shown.
-    // Round end: the winner texts and the restart on Enter come here.
+    if (counterShown)
+        texts->drawCounter();
+    if (texts->drawRoundEnd(g_moduleManager->getTeamManager()) && input->wasKeyPressed(VK_RETURN)) {
+        // Next round: the scene root and then the team manager are deleted and
+        // a new random level of the same list is loaded here.
+    }
     advanceFrameCounter();
     input->update();
     renderer->swapBuffers();
@@ -179,7 +184,9 @@ void GameLoop::advanceFrameCounter() {
 }
 
 void GameLoop::shutDown() {
-    // Screen text: the three fonts are deleted here.
+    // The fonts' display lists go with the context: delete them first.
+    delete texts;
+    texts = nullptr;
     levelNames.clear();
     g_moduleManager->getRenderer()->killWindow();
     delete g_moduleManager;

@@ -1,4 +1,5 @@
 #include "core/Matrix.h"
+#include "platform/PlatformControl.h"
 #include "support/MathExpectations.h"
 
 #include <gtest/gtest.h>
@@ -165,4 +166,19 @@ TEST(Matrix, TransformsDoublePointsInDouble) {
     EXPECT_TRUE(m * Vector3d(1, 1, 1) == Vector3d(3, 4, 5));
     Matrix shift = translation(0.1f, 0, 0);
     EXPECT_EQ((shift * Vector3d(1e-9, 0, 0)).x, double(0.1f) + 1e-9) << "the point keeps double precision";
+}
+
+TEST(Matrix, PrintShowsOneColumnPerLineInAMessageBox) {
+    platformClearMessageBoxes();
+    platformScriptMessageBoxAnswer(IDOK);
+    Matrix m = sequence(0);
+    m.m[12] = -1.255f;
+    m.print();
+    const std::vector<PlatformMessageBox>& boxes = platformMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "I'm a Matrix");
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(boxes[0].text, "0.00, 1.00, 2.00, 3.00\n 4.00, 5.00, 6.00, 7.00\n 8.00, 9.00, 10.00, 11.00\n "
+                             "-1.25, 13.00, 14.00, 15.00\n");
+    platformClearMessageBoxes();
 }

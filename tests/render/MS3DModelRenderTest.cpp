@@ -163,3 +163,39 @@ TEST_F(MS3DModelRender, StaticMeshDrawsTheFilesCoordinatesUnchanged) {
     EXPECT_EQ(mesh.groupTextures[1], nullptr);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE); // the mesh leaves texturing alone
 }
+
+TEST_F(MS3DModelRender, TexturedGroupsDrawTexturedAndGroupsWithoutMaterialDoNot) {
+    loadableTextures().insert("skin");
+    Ms3dWriter w;
+    const float st[3] = {0.0f, 1.0f, 0.0f};
+    w.addVertex(-1.4f, -1.0f, 0.0f);
+    w.addVertex(-0.4f, -1.0f, 0.0f);
+    w.addVertex(-1.4f, 0.0f, 0.0f);
+    w.addVertex(0.4f, -1.0f, 0.0f);
+    w.addVertex(1.4f, -1.0f, 0.0f);
+    w.addVertex(0.4f, 0.0f, 0.0f);
+    w.addTriangle(0, 1, 2, st, st);
+    w.addTriangle(3, 4, 5, st, st);
+    const int skin = w.addMaterial("skin", "skin.tga");
+    for (float& e : w.materials[size_t(skin)].emissive)
+        e = 1.0f; // lit white whatever the lights do
+    w.addGroup("textured", {0}, skin);
+    w.addGroup("bare", {1}, -1);
+    auto model = loaded(w);
+    auto* texture = static_cast<Ms3dFakeTexture*>(model->materials[0].texture);
+    ASSERT_NE(texture, nullptr);
+    texture->glName = solidTexture(0, 255, 0);
+
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model->render();
+    const auto left = gl().readPixel(40, 40);   // world (-1.2, -0.8)
+    const auto right = gl().readPixel(220, 40); // world (0.6, -0.8)
+    EXPECT_EQ(left[0], 0);
+    EXPECT_EQ(left[1], 255);
+    EXPECT_EQ(right[0], 255); // untextured, still the white material of the group before
+    EXPECT_EQ(right[1], 255);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+}

@@ -35,6 +35,8 @@ public:
 
 bool Ms3dFakeTexture::bind() {
     ++binds;
+    if (glName)
+        glBindTexture(GL_TEXTURE_2D, glName);
     return true;
 }
 
@@ -146,4 +148,16 @@ std::vector<Ms3dGLFixture::Corner> Ms3dGLFixture::recordTriangles(void (*draw)(v
         }
     }
     return corners;
+}
+
+unsigned Ms3dGLFixture::solidTexture(unsigned char r, unsigned char g, unsigned char b) {
+    const unsigned char pixel[4] = {r, g, b, 255};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
 }

@@ -21,12 +21,13 @@ class ModuleManager;
 class MS3DModel;
 class Timer;
 
-// A texture that only counts its binds.
+// A texture that counts its binds; with a GL texture object set it also binds that.
 class Ms3dFakeTexture : public Texture {
 public:
     explicit Ms3dFakeTexture(const std::string& textureName) { name = textureName; }
     bool bind() override;
     int binds = 0;
+    unsigned glName = 0;
 };
 
 class Ms3dFixture : public ::testing::Test {
@@ -73,6 +74,10 @@ protected:
     template <typename T> std::vector<Corner> record(T& node) const {
         return recordTriangles([](void* p) { static_cast<T*>(p)->render(); }, &node);
     }
+
+    // A 1 x 1 GL texture of one colour for a fake texture to bind.
+    static unsigned solidTexture(unsigned char r, unsigned char g, unsigned char b);
+    const GLTestContext& gl() const { return *context; }
 
 private:
     std::unique_ptr<GLTestContext> context;

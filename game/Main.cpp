@@ -1,2 +1,4 @@
 // Program entry; the frame loop is built on the window-system layer.
-int main() { return 0; }
+int main() {
+    return 0;
+}

@@ -1,15 +1,22 @@
 #include "game/TeamManager.h"
 
 #include "core/ModuleManager.h"
+#include "game/DeferredDeletion.h"
 #include "game/Team.h"
 
 #include <algorithm>
 
-TeamManager::TeamManager() { g_moduleManager->setTeamManager(this); }
+TeamManager::TeamManager() {
+    g_moduleManager->setTeamManager(this);
+}
 
-TeamManager::~TeamManager() { deleteAllTeams(); }
+TeamManager::~TeamManager() {
+    deleteAllTeams();
+}
 
-void TeamManager::addTeam(Team* team) { teams.push_back(team); }
+void TeamManager::addTeam(Team* team) {
+    teams.push_back(team);
+}
 
 Team* TeamManager::nextTeam() {
     if (teams.empty())
@@ -30,7 +37,7 @@ void TeamManager::removeTeam(Team* team) {
     if (it == teams.end())
         return;
     teams.erase(it);
-    delete team;
+    DeferredDeletion::add(team);
 }
 
 void TeamManager::deleteAllTeams() {

@@ -1,0 +1,39 @@
+// Turns a level name into a playable scene: the root with the sky, the placed
+// terrain pieces, the teams dropped onto the ground and the water last. The
+// root it returns is registered and owned by the registry; the team manager
+// registers itself. A loader is made around each load and holds nothing.
+// Every reader takes a negative count as none and stops at the first entry
+// that cannot be read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class BoundingBox;
+class SceneNode;
+
+class GameLoader {
+public:
+    GameLoader();
+    ~GameLoader();
+    GameLoader(const GameLoader&) = delete;
+    GameLoader& operator=(const GameLoader&) = delete;
+
+    // Null, with nothing registered or left behind, when the level file does
+    // not open or none of its terrain pieces loads.
+    SceneNode* loadLevel(std::string levelName);
+    // Appends the team's creature names; the colour is written only when all
+    // three components are read. A missing file changes nothing.
+    void loadTeam(std::string teamName, std::vector<std::string>* members, float* r, float* g, float* b);
+    // The names of "level/levels.lev" in file order; nothing when it is missing.
+    static void loadLevelList(std::vector<std::string>* out);
+
+    // The colour of a team whose file gives none.
+    static const float DEFAULT_COLOR[3];
+
+private:
+    static void addSky(SceneNode* root);
+    static int addTerrainPieces(std::istream& in, SceneNode* root);
+    static BoundingBox levelBoxOf(const SceneNode* root);
+    void addTeams(const BoundingBox& levelBox);
+};

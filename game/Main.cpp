@@ -1,4 +1,2 @@
 // Program entry; the frame loop is built on the window-system layer.
-int main() {
-    return 0;
-}
+int main() { return 0; }

@@ -47,8 +47,18 @@ void SceneNode::update() {
     updateBounds();
 }
 
+bool SceneNode::isSelfOrAncestor(const SceneNode* node) const {
+    for (const SceneNode* n = this; n; n = n->parent)
+        if (n == node)
+            return true;
+    return false;
+}
+
 bool SceneNode::addChild(SceneNode* node) {
-    if (!node || std::find(children.begin(), children.end(), node) != children.end())
+    // A node under itself would make every update and every walk recurse
+    // without end.
+    if (!node || isSelfOrAncestor(node) ||
+        std::find(children.begin(), children.end(), node) != children.end())
         return false;
     if (node->parent && node->parent != this)
         node->parent->removeChild(node);
@@ -74,9 +84,13 @@ void SceneNode::removeChild(SceneNode* node) {
     node->parent = nullptr;
 }
 
-csgObject* SceneNode::asCsgObject() { return nullptr; }
+csgObject* SceneNode::asCsgObject() {
+    return nullptr;
+}
 
-Wurm* SceneNode::asWurm() { return nullptr; }
+Wurm* SceneNode::asWurm() {
+    return nullptr;
+}
 
 void SceneNode::updateBounds() {
     worldBox->set(localBox->min, localBox->max);
@@ -89,10 +103,18 @@ void SceneNode::updateBounds() {
     }
 }
 
-Damageable* SceneNode::getDamageable() { return nullptr; }
+Damageable* SceneNode::getDamageable() {
+    return nullptr;
+}
 
-void SceneNode::setPosition(float x, float y, float z) { translationMatrix.setTranslation(x, y, z); }
+void SceneNode::setPosition(float x, float y, float z) {
+    translationMatrix.setTranslation(x, y, z);
+}
 
-Vector3 SceneNode::getPosition() const { return translationMatrix.getTranslation(); }
+Vector3 SceneNode::getPosition() const {
+    return translationMatrix.getTranslation();
+}
 
-void SceneNode::setRotationY(float radians) { rotationMatrix.setRotationY(radians); }
+void SceneNode::setRotationY(float radians) {
+    rotationMatrix.setRotationY(radians);
+}

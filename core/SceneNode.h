@@ -27,8 +27,8 @@ public:
     virtual void render();
     virtual void renderTree(Frustrum* frustum);
     virtual void update();
-    // Refuses null and a node already among the children; takes the node out of
-    // its previous parent's children first.
+    // Refuses null, a node already among the children and this node or one of
+    // its ancestors; takes the node out of its previous parent's children first.
     virtual bool addChild(SceneNode* node);
     // Takes the child off the list, then destroys it; a non-child is left alone.
     virtual void deleteChild(SceneNode* node);
@@ -55,4 +55,7 @@ public:
     Matrix translationMatrix;
     BoundingBox* localBox;
     BoundingBox* worldBox; // never null while the node lives
+
+private:
+    bool isSelfOrAncestor(const SceneNode* node) const;
 };

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
-float Vector2::length() const { return static_cast<float>(std::sqrt(double(x) * x + double(y) * y)); }
+// The sum of squares is rounded to float before the root, as in Vector3.
+float Vector2::length() const {
+    float squared = static_cast<float>(double(x) * x + double(y) * y);
+    return static_cast<float>(std::sqrt(double(squared)));
+}
 
 void Vector2::normalize() {
     float len = length();

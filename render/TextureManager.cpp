@@ -26,7 +26,8 @@ Texture* TextureManager::getTexture(std::string name) {
     auto found = textures.find(name);
     if (found != textures.end())
         return found->second;
-    Texture* texture = g_moduleManager->getTextureLoader()->loadTexture(name);
+    TextureLoader* loader = g_moduleManager->getTextureLoader();
+    Texture* texture = loader ? loader->loadTexture(name) : nullptr;
     if (!texture) {
         debugLog(" TextureManager: couldnot get Texture : %s from TextureLoader \n", name.c_str());
         return nullptr;

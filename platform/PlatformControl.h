@@ -1,15 +1,21 @@
 // Controls of the window-system and sound layer for tests and tools: a
-// replaceable clock and a replaceable sound backend. The game never calls them.
+// replaceable clock and sound backend, scripted message-box answers, input
+// pushed in as real SDL events, one-shot faults, and read-outs of the state the
+// layer keeps (cursor counter, display mode, windows). The game never calls them.
 #pragma once
 
 #include "platform/Fmod.h"
 #include "platform/Win32Api.h"
 
+#include <string>
+#include <vector>
+
 // Replaces the source of GetTickCount; null restores the monotonic clock.
 typedef DWORD (*TickSource)();
 void platformSetTickSource(TickSource source);
 
-// Replaces the sound library behind the FSOUND_ calls; null restores the real one.
+// Replaces the sound library behind the FSOUND_ calls; null restores the real
+// one (SDL_mixer).
 struct FmodBackend {
     signed char (*init)(int mixRate, int maxSoftwareChannels, unsigned int flags);
     void (*close)();
@@ -20,3 +26,67 @@ struct FmodBackend {
     signed char (*streamClose)(FSOUND_STREAM* stream);
 };
 void platformSetFmodBackend(const FmodBackend* backend);
+
+// Message boxes. Scripted answers (IDYES, IDNO, IDOK, ...) are used one per box
+// in order. Without a script a box is shown to the person at the screen, except
+// in a test run (KV_TEST set) or without a display: then it answers at once,
+// IDNO to a yes/no question and IDOK otherwise, and writes itself to stderr.
+struct PlatformMessageBox {
+    std::string text;
+    std::string caption;
+    UINT type;
+    int answer;
+};
+void platformScriptMessageBoxAnswer(int answer);
+// Every box since the last clear, in the order shown.
+const std::vector<PlatformMessageBox>& platformMessageBoxes();
+// Forgets the shown boxes and any answers still scripted.
+void platformClearMessageBoxes();
+
+// Input pushed into SDL's event queue; PeekMessageA translates it like real
+// input. Keys are named as SDL names them ("A", "1", "Space", "Return",
+// "Keypad Enter", "Escape", "F10", "Left Alt"); false for an unknown name.
+bool platformPushKey(const char* keyName, bool down, bool alt = false, bool repeat = false);
+void platformPushMouseMotion(int dx, int dy);
+void platformPushMouseButton(bool left, bool down);
+enum class PlatformWindowEvent { Close, Minimise, Restore, Resize, FocusGained, FocusLost };
+void platformPushWindowEvent(PlatformWindowEvent event, int width = 0, int height = 0);
+// SDL's quit request, as an interrupt from the terminal sends it.
+void platformPushQuitRequest();
+
+// Makes the next call of one kind fail once, for the renderer's error paths.
+enum class PlatformFault {
+    RegisterClass,
+    UnregisterClass,
+    CreateWindow,
+    DestroyWindow,
+    DisplayMode,
+    GetDC,
+    ReleaseDC,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,
+    DeleteContext,
+};
+void platformFailNext(PlatformFault fault);
+void platformClearFaults();
+
+// What the layer holds now.
+int platformCursorDisplayCount();
+bool platformDisplayModeChanged();
+HWND platformFocusWindow();
+struct PlatformWindowInfo {
+    std::string caption;
+    int width;
+    int height;
+    bool fullscreen;
+    bool visible;
+    bool resizable;
+};
+bool platformWindowInfo(HWND window, PlatformWindowInfo* info);
+bool platformIsClassRegistered(const char* className);
+// Calls of the swap-interval entry points, and how many of them came while no
+// GL context was current.
+int platformSwapIntervalCalls();
+int platformSwapIntervalCallsWithoutContext();

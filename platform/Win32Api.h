@@ -51,6 +51,7 @@ typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define LOWORD(l) ((WORD)(((uintptr_t)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((uintptr_t)(l)) >> 16) & 0xffff))
 #define MAKELPARAM(lo, hi) ((LPARAM)(((uint32_t)(WORD)(lo)) | (((uint32_t)(WORD)(hi)) << 16)))
+#define MAKEWPARAM(lo, hi) ((WPARAM)(((uint32_t)(WORD)(lo)) | (((uint32_t)(WORD)(hi)) << 16)))
 
 struct POINT {
     LONG x;
@@ -148,6 +149,10 @@ struct PIXELFORMATDESCRIPTOR {
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+
+#define SC_CLOSE 0xF060
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 
@@ -176,6 +181,10 @@ struct PIXELFORMATDESCRIPTOR {
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
+#define VK_NUMPAD0 0x60
+
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
 
 // Message boxes.
 #define MB_OK 0x00000000
@@ -193,6 +202,7 @@ struct PIXELFORMATDESCRIPTOR {
 #define CS_HREDRAW 0x0002
 #define CS_OWNDC 0x0020
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
+#define WS_THICKFRAME 0x00040000L
 #define WS_POPUP 0x80000000L
 #define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CLIPCHILDREN 0x02000000L
@@ -259,8 +269,12 @@ HGLRC wglCreateContext(HDC dc);
 BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
 HGLRC wglGetCurrentContext();
-// Null when the driver's extension string lacks the entry point's extension.
+// Null without a current context, for a name the layer does not know, and when
+// the extension the entry point belongs to is missing.
 PROC wglGetProcAddress(LPCSTR name);
+// The window-system extensions of the current context ("WGL_EXT_swap_control"
+// when the swap interval can be set); empty without a current context.
+const char* wglGetExtensionsStringEXT();
 
 // Milliseconds as a 32-bit count that wraps.
 DWORD GetTickCount();

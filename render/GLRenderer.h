@@ -34,11 +34,18 @@ public:
     bool setVSync(bool on);
     bool isFullscreen() const { return fullscreen; }
     bool hasContext() const { return hRC != nullptr; }
+    HWND getWindow() const { return hWnd; }
+    bool isMipmapping() const { return mipmapping; }
+    bool isLinearFiltering() const { return linearFiltering; }
+    bool isBlending() const { return blending; }
 
 private:
-    void initSwapControl();
-    void setInitialGLState();
+    bool enterFullscreenMode();
+    bool createContext();
     bool failCreate(const char* message);
+    void initSwapControl();
+    bool swapControlUsable() const;
+    void setInitialGLState();
 
     typedef BOOL (*SwapIntervalProc)(int);
     typedef int (*GetSwapIntervalProc)();

@@ -5,9 +5,11 @@
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
 #include "csg/csgObject.h"
+#include "game/DeferredDeletion.h"
 #include "game/Team.h"
 #include "game/TeamManager.h"
 #include "game/WaterNode.h"
+#include "platform/Win32Api.h"
 #include "render/MS3DModel.h"
 
 #include <fstream>
@@ -66,6 +68,28 @@ void GameLoader::loadLevelList(std::vector<std::string>* out) {
     std::string name;
     for (int i = 0; i < count && in >> name; ++i)
         out->push_back(name);
+}
+
+SceneNode* GameLoader::loadRandomLevel(const std::vector<std::string>& names) {
+    if (names.empty())
+        return nullptr;
+    size_t first = static_cast<size_t>(crtRand()) % names.size();
+    for (size_t i = 0; i < names.size(); ++i) {
+        GameLoader loader;
+        if (SceneNode* root = loader.loadLevel(names[(first + i) % names.size()]))
+            return root;
+    }
+    return nullptr;
+}
+
+void GameLoader::deleteRound() {
+    // Whatever a dying node handed over goes before the scene it came from.
+    DeferredDeletion::flush();
+    delete g_moduleManager->getSceneRoot();
+    g_moduleManager->setSceneRoot(nullptr);
+    delete g_moduleManager->getTeamManager();
+    g_moduleManager->setTeamManager(nullptr);
+    DeferredDeletion::flush();
 }
 
 SceneNode* GameLoader::loadLevel(std::string levelName) {

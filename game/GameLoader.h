@@ -27,6 +27,13 @@ public:
     void loadTeam(std::string teamName, std::vector<std::string>* members, float* r, float* g, float* b);
     // The names of "level/levels.lev" in file order; nothing when it is missing.
     static void loadLevelList(std::vector<std::string>* out);
+    // A round's level: one draw of crtRand modulo the list size names the
+    // first level tried; one that does not load is skipped for the names after
+    // it, round the list. Null when the list is empty or no level loads.
+    static SceneNode* loadRandomLevel(const std::vector<std::string>& names);
+    // Ends a round: the scene first (every node with it), then the team
+    // manager, each registry slot cleared as its object goes.
+    static void deleteRound();
 
     // The colour of a team whose file gives none.
     static const float DEFAULT_COLOR[3];

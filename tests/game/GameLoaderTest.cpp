@@ -8,6 +8,7 @@
 #include "game/TeamManager.h"
 #include "game/WaterNode.h"
 #include "game/Wurm.h"
+#include "platform/Win32Api.h"
 #include "render/MS3DModel.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,45 @@ TEST(GameLoader, LevelWithoutGroundUnderTheBoxGivesUpTheDrop) {
     EXPECT_EQ(world.teams()->getTeamCount(), 0u);
     EXPECT_TRUE(world.wurms().empty());
     EXPECT_EQ(g_moduleManager->getCamera(), nullptr);
+}
+
+TEST(GameLoader, RandomLevelSkipsLevelsThatDoNotLoad) {
+    GameDataSet data = twoTeams();
+    data.raw("level/empty.lev", "0");
+    struct Case {
+        std::vector<std::string> names;
+        bool loads;
+    };
+    const Case cases[] = {
+        {{"flat"}, true},
+        {{"missing", "flat", "empty"}, true},
+        {{"empty", "missing"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            GameWorld world(data);
+            crtSrand(seed);
+            SceneNode* root = GameLoader::loadRandomLevel(c.names);
+            EXPECT_EQ(root != nullptr, c.loads);
+            EXPECT_EQ(g_moduleManager->getSceneRoot(), root);
+            if (root)
+                EXPECT_EQ(world.teams()->getTeamCount(), 2u);
+        }
+    }
+}
+
+TEST(GameLoader, DeletingTheRoundClearsTheRegistrySlots) {
+    GameWorld world(twoTeams());
+    ASSERT_NE(world.load("flat"), nullptr);
+    world.frame();
+    GameLoader::deleteRound();
+    EXPECT_EQ(g_moduleManager->getSceneRoot(), nullptr);
+    EXPECT_EQ(g_moduleManager->getTeamManager(), nullptr);
+    EXPECT_EQ(g_moduleManager->getCamera(), nullptr);
+    // A second round on the same registry.
+    ASSERT_NE(world.load("flat"), nullptr);
+    world.frame();
+    EXPECT_EQ(world.activeCount(), 1);
 }

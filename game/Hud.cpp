@@ -10,7 +10,9 @@ Hud::Hud() {
     reset();
 }
 
-Hud::~Hud() { debugLog("Hud Destructed\n"); }
+Hud::~Hud() {
+    debugLog("Hud Destructed\n");
+}
 
 void Hud::reset() {
     power = 0.0f;

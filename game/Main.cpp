@@ -1,2 +1,6 @@
-// Program entry; the frame loop is built on the window-system layer.
-int main() { return 0; }
+// Program entry; everything happens in WinMain.
+#include "game/WinMain.h"
+
+int main() {
+    return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW);
+}

@@ -6,11 +6,17 @@
 
 #include <algorithm>
 
-TeamManager::TeamManager() { g_moduleManager->setTeamManager(this); }
+TeamManager::TeamManager() {
+    g_moduleManager->setTeamManager(this);
+}
 
-TeamManager::~TeamManager() { deleteAllTeams(); }
+TeamManager::~TeamManager() {
+    deleteAllTeams();
+}
 
-void TeamManager::addTeam(Team* team) { teams.push_back(team); }
+void TeamManager::addTeam(Team* team) {
+    teams.push_back(team);
+}
 
 Team* TeamManager::nextTeam() {
     if (teams.empty())

@@ -1,0 +1,62 @@
+#include "game/WinMain.h"
+
+#include "core/InputControl.h"
+#include "core/ModuleManager.h"
+#include "game/GameLoop.h"
+#include "render/Renderer.h"
+
+#include <fstream>
+#include <locale>
+
+bool g_windowActive = true;
+char g_fpsText[32] = {};
+
+LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        g_moduleManager->getRenderer()->resize(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_ACTIVATE:
+        // Only the minimised flag counts; a window without focus keeps running.
+        g_windowActive = HIWORD(wParam) == 0;
+        return 0;
+    case WM_SYSCOMMAND:
+        // No screen saver and no monitor power-off while the game runs.
+        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    InputControl* input = g_moduleManager ? g_moduleManager->getInputControl() : nullptr;
+    if (input && input->handleMessage(message, wParam, lParam))
+        return 1;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void loadLevelList(std::vector<std::string>* out) {
+    std::ifstream file("level/levels.lev");
+    if (!file)
+        return;
+    file.imbue(std::locale::classic());
+    int count = 0;
+    if (!(file >> count))
+        return;
+    // A list that ends early yields the names it has.
+    std::string name;
+    for (int i = 0; i < count && file >> name; ++i)
+        out->push_back(name);
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    GameLoop game;
+    if (!game.startUp(instance))
+        return 1;
+    while (game.runFrame() == GameLoop::FrameResult::Continue) {
+    }
+    game.shutDown();
+    return game.exitCode();
+}

@@ -60,16 +60,6 @@ GameLoader::~GameLoader() {
     debugLog("Destruktor GameLoader\n");
 }
 
-void GameLoader::loadLevelList(std::vector<std::string>* out) {
-    std::ifstream in;
-    if (!openText(&in, "level/levels.lev"))
-        return;
-    int count = readCount(in);
-    std::string name;
-    for (int i = 0; i < count && in >> name; ++i)
-        out->push_back(name);
-}
-
 SceneNode* GameLoader::loadRandomLevel(const std::vector<std::string>& names) {
     if (names.empty())
         return nullptr;

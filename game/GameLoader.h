@@ -25,8 +25,6 @@ public:
     // Appends the team's creature names; the colour is written only when all
     // three components are read. A missing file changes nothing.
     void loadTeam(std::string teamName, std::vector<std::string>* members, float* r, float* g, float* b);
-    // The names of "level/levels.lev" in file order; nothing when it is missing.
-    static void loadLevelList(std::vector<std::string>* out);
     // A round's level: one draw of crtRand modulo the list size names the
     // first level tried; one that does not load is skipped for the names after
     // it, round the list. Null when the list is empty or no level loads.

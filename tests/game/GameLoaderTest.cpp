@@ -7,6 +7,7 @@
 #include "game/Team.h"
 #include "game/TeamManager.h"
 #include "game/WaterNode.h"
+#include "game/WinMain.h"
 #include "game/Wurm.h"
 #include "platform/Win32Api.h"
 #include "render/MS3DModel.h"
@@ -108,12 +109,12 @@ TEST(GameLoader, LevelListReadsNamesInOrderAndStopsAtWhatIsNotThere) {
         SCOPED_TRACE(c.text);
         GameWorld world(GameDataSet().raw("level/levels.lev", c.text));
         std::vector<std::string> names;
-        GameLoader::loadLevelList(&names);
+        loadLevelList(&names);
         EXPECT_EQ(names, c.names);
     }
     GameWorld empty{GameDataSet()};
     std::vector<std::string> none;
-    GameLoader::loadLevelList(&none);
+    loadLevelList(&none);
     EXPECT_TRUE(none.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
@@ -123,7 +123,7 @@ TEST(GameLoader, BadLevelsFailCleanlyAndBadTeamsAreLeftOut) {
     const std::string good = "1 slab 1 1 1 0 0 0 0 0 0";
     struct Case {
         const char* what;
-        std::string level;     // "" leaves the level file missing
+        std::string level; // "" leaves the level file missing
         std::string teamList;
         std::vector<std::pair<std::string, std::string>> teamFiles;
         bool loads;
@@ -131,7 +131,12 @@ TEST(GameLoader, BadLevelsFailCleanlyAndBadTeamsAreLeftOut) {
     };
     const Case cases[] = {
         {"missing level file", "", "1 A 1", {{"A", "1 a 1 0 0"}}, false, {}},
-        {"no piece loads", "2 none 1 1 1 0 0 0 0 0 0 gone 1 1 1 0 0 0 0 0 0", "1 A 1", {{"A", "1 a"}}, false, {}},
+        {"no piece loads",
+         "2 none 1 1 1 0 0 0 0 0 0 gone 1 1 1 0 0 0 0 0 0",
+         "1 A 1",
+         {{"A", "1 a"}},
+         false,
+         {}},
         {"negative piece count", "-1 slab 1 1 1 0 0 0 0 0 0", "1 A 1", {{"A", "1 a"}}, false, {}},
         {"truncated piece", "1 slab 1 1 1 0 0", "1 A 1", {{"A", "1 a"}}, false, {}},
         {"garbage count", "lots slab", "1 A 1", {{"A", "1 a"}}, false, {}},
@@ -217,8 +222,9 @@ TEST(GameLoader, RandomLevelSkipsLevelsThatDoNotLoad) {
             SceneNode* root = GameLoader::loadRandomLevel(c.names);
             EXPECT_EQ(root != nullptr, c.loads);
             EXPECT_EQ(g_moduleManager->getSceneRoot(), root);
-            if (root)
+            if (root) {
                 EXPECT_EQ(world.teams()->getTeamCount(), 2u);
+            }
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
@@ -18,7 +18,9 @@ namespace {
 // A flat slab 200 x 200 with its top at height 0.
 GameDataSet flatLevel(const std::vector<GameTeamEntry>& teams) {
     GameDataSet data;
-    data.solid("slab", gameBoxSolid(-100, -10, -100, 100, 0, 100)).level("flat", {{"slab"}}).levelList({"flat"});
+    data.solid("slab", gameBoxSolid(-100, -10, -100, 100, 0, 100))
+        .level("flat", {{"slab"}})
+        .levelList({"flat"});
     data.teamList(teams);
     for (const GameTeamEntry& t : teams)
         data.team(t.name, {t.name + "0", t.name + "1"});
@@ -30,7 +32,12 @@ std::string activeName(const GameWorld& world) {
     return wurm ? wurm->getWurmName() : "<none or several>";
 }
 
-void passTurn(const GameWorld& world) { world.teams()->nextTeam()->nextWurm(); }
+// As a weapon ends its turn: the holder first, then the next team's creature.
+void passTurn(const GameWorld& world) {
+    if (Wurm* holder = world.activeWurm())
+        holder->setActive(false);
+    world.teams()->nextTeam()->nextWurm();
+}
 
 } // namespace
 

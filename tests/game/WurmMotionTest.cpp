@@ -1,4 +1,4 @@
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 #include "collision/CollisionPacket.h"
 #include "core/Matrix.h"
@@ -174,10 +174,8 @@ TEST_F(WurmOnFlatGround, QAndEChooseTheViewWhileHeld) {
         Camera* Wurm::*camera;
     };
     const Case cases[] = {
-        {{}, &Wurm::followCamera},
-        {{'Q'}, &Wurm::firstPersonCamera},
-        {{'E'}, &Wurm::overheadCamera},
-        {{'Q', 'E'}, &Wurm::firstPersonCamera},
+        {{}, &Wurm::followCamera},      {{'Q'}, &Wurm::firstPersonCamera},
+        {{'E'}, &Wurm::overheadCamera}, {{'Q', 'E'}, &Wurm::firstPersonCamera},
         {{}, &Wurm::followCamera},
     };
     for (const Case& c : cases) {
@@ -206,10 +204,10 @@ TEST_F(WurmOnFlatGround, FollowCameraBacksOffAlongTheAimAndLabelShowsNameAndHeal
     EXPECT_NEAR(look.z, 45.0f, 0.01f);
 
     // Aiming upwards puts the view below and behind; its sweep stops above the ground.
-    world.mouseMove(0, 200); // pitch 1.0
+    world.mouseMove(0, 100); // pitch 0.5
     world.frame(2);
     Vector3 eye = wurm->getPosition() + wurm->followCamera->getPosition();
-    EXPECT_GT(eye.y, 0.9f);
+    EXPECT_NEAR(eye.y, 1.0f, 0.05f); // the view's unit sphere rests on the ground
     EXPECT_LT(wurm->followCamera->getPosition().length(), 45.0f);
 
     EXPECT_EQ(wurm->getLabel()->getText(), "Herbert 100");

@@ -1,6 +1,6 @@
-#include "GameData.h"
+#include "support/GameData.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <sstream>
 

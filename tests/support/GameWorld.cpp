@@ -1,4 +1,4 @@
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 #include "collision/CollisionDetection.h"
 #include "core/InputControl.h"
@@ -22,7 +22,9 @@
 uint32_t GameWorld::now = 1000;
 
 namespace {
-DWORD scriptedTicks() { return GameWorld::now; }
+DWORD scriptedTicks() {
+    return GameWorld::now;
+}
 } // namespace
 
 GameWorld::GameWorld(const GameDataSet& data) {
@@ -79,9 +81,13 @@ void GameWorld::mouseMove(int dx, int dy) {
     g_moduleManager->getInputControl()->handleMessage(WM_MOUSEMOVE, 0, 0);
 }
 
-SceneNode* GameWorld::root() const { return g_moduleManager->getSceneRoot(); }
+SceneNode* GameWorld::root() const {
+    return g_moduleManager->getSceneRoot();
+}
 
-TeamManager* GameWorld::teams() const { return g_moduleManager->getTeamManager(); }
+TeamManager* GameWorld::teams() const {
+    return g_moduleManager->getTeamManager();
+}
 
 std::vector<Wurm*> GameWorld::wurms() const {
     std::vector<Wurm*> found;

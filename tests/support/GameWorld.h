@@ -4,9 +4,9 @@
 // recording sound stand-in, and frames run like the game's own.
 #pragma once
 
-#include "GameData.h"
-#include "RecordingSound.h"
-#include "TempDir.h"
+#include "support/GameData.h"
+#include "support/RecordingSound.h"
+#include "support/TempDir.h"
 
 #include <cstdint>
 #include <string>
@@ -34,7 +34,7 @@ public:
 
     SceneNode* root() const;
     TeamManager* teams() const;
-    Wurm* activeWurm() const; // the one active creature; null when none or several
+    Wurm* activeWurm() const;         // the one active creature; null when none or several
     std::vector<Wurm*> wurms() const; // in scene order
     int activeCount() const;
     Team* teamNamed(const std::string& name) const;

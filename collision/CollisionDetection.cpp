@@ -135,6 +135,9 @@ Vector3 CollisionDetection::sweep(CollisionPacket* packet, const Vector3& positi
 }
 
 void CollisionDetection::checkSceneNode(CollisionPacket* packet, SceneNode* node, BoundingBox* sweepBox) {
+    // No scene yet (a sweep before a level is registered): nothing to meet.
+    if (!node)
+        return;
     if (node->getCollisionType() != 0 && sweepBox->intersects(*node->worldBox))
         node->collide(packet);
     // Children are visited whatever their parent answered: a creature (type 2)

@@ -3,6 +3,7 @@
 #include "core/SceneNode.h"
 #include "support/CollisionSphereNode.h"
 #include "support/CollisionTriangleNode.h"
+#include "support/MathExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ Triangle wallAt(float at) {
 }
 
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    expectVectorNear(actual, expected, tolerance);
 }
 
 class CollisionDetectionTest : public ::testing::Test {
@@ -188,6 +187,13 @@ TEST_F(CollisionDetectionTest, NearestContactWinsWhateverTheNodeOrder) {
     EXPECT_NEAR(packet.worldPosition.y, 3.005f, 1e-5f);
 }
 
+TEST_F(CollisionDetectionTest, SweepWithoutASceneMovesTheFullDisplacement) {
+    CollisionPacket packet = packetFor(UNIT, Vector3(0, 5, 0), Vector3(0, -10, 0));
+    detector->collideAndSlide(&packet, nullptr);
+    EXPECT_FALSE(packet.foundCollision);
+    expectNear(packet.worldPosition, Vector3(0, -5, 0), 0);
+}
+
 TEST_F(CollisionDetectionTest, WalkAsksChildrenOfNodesWithoutCollision) {
     SceneNode* group = new SceneNode("group");
     root.addChild(group);
@@ -289,6 +295,8 @@ TEST_F(CollisionDetectionTest, SlideMakesAtMostSixSweeps) {
     EXPECT_EQ(groove->collideCalls, 6);
     EXPECT_TRUE(packet.foundCollision) << "the sixth sweep still met a wall";
     EXPECT_GT(packet.worldPosition.y, 1.0f) << "the rest of the movement is dropped";
+    CollisionPacket next = stop(UNIT, Vector3(0.3f, 50, 0), Vector3(0, -1, 0));
+    expectNear(next.worldPosition, Vector3(0.3f, 49, 0), 0); // every entry point starts at depth 0
 }
 
 struct RootCase {

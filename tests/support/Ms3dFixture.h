@@ -6,11 +6,13 @@
 
 #include "core/Vector3.h"
 #include "render/Texture.h"
+#include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "tools/Ms3dWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,12 +21,13 @@ class ModuleManager;
 class MS3DModel;
 class Timer;
 
-// A texture that only counts its binds.
+// A texture that counts its binds; with a GL texture object set it also binds that.
 class Ms3dFakeTexture : public Texture {
 public:
     explicit Ms3dFakeTexture(const std::string& textureName) { name = textureName; }
     bool bind() override;
     int binds = 0;
+    unsigned glName = 0;
 };
 
 class Ms3dFixture : public ::testing::Test {
@@ -52,6 +55,32 @@ protected:
 private:
     std::string previousDirectory;
     ModuleManager* previousRegistry = nullptr;
+};
+
+// Adds a current GL context (under Xvfb) with an orthographic view in which a
+// window pixel is 0.01 world units, the origin at the window's centre, and no
+// face culling, so every triangle drawn can be read back through feedback.
+class Ms3dGLFixture : public Ms3dFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    struct Corner {
+        Vector3 position; // x and y back in world units; z is 0
+        float s, t;
+    };
+    // The corners of every triangle `draw` sends, in order, without rasterising.
+    std::vector<Corner> recordTriangles(void (*draw)(void*), void* subject) const;
+    template <typename T> std::vector<Corner> record(T& node) const {
+        return recordTriangles([](void* p) { static_cast<T*>(p)->render(); }, &node);
+    }
+
+    // A 1 x 1 GL texture of one colour for a fake texture to bind.
+    static unsigned solidTexture(unsigned char r, unsigned char g, unsigned char b);
+    const GLTestContext& gl() const { return *context; }
+
+private:
+    std::unique_ptr<GLTestContext> context;
 };
 
 // A model of one triangle, its three vertices unbound, with one textured group.

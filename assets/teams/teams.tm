@@ -1,0 +1,4 @@
+3
+Pinkos 3
+Mossbacks 3
+Bluebells 2

@@ -1,0 +1,278 @@
+#include "csg/csgObject.h"
+
+#include "collision/CollisionDetection.h"
+#include "collision/CollisionPacket.h"
+#include "core/DebugLog.h"
+#include "core/ModuleManager.h"
+#include "csg/csgBound.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+#include "render/TextureManager.h"
+
+#include <fstream>
+#include <locale>
+
+csgObject::csgObject() : SceneNode("<no name>") {
+    collisionDetection = g_moduleManager ? g_moduleManager->getCollisionDetection() : nullptr;
+    localBox->set(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
+    initDrawing();
+}
+
+csgObject::~csgObject() {
+    bound.reset();
+    releaseBuffers();
+    clearPolygons();
+    clearVertices();
+    textures.clear();
+}
+
+int csgObject::getCollisionType() {
+    return 1;
+}
+
+csgObject* csgObject::asCsgObject() {
+    return this;
+}
+
+size_t csgObject::getNumFaces() const {
+    size_t total = 0;
+    for (const auto& group : groups)
+        total += group->size();
+    return total;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+bool csgObject::load(std::string path) {
+    const std::string fileName = path + ".csg";
+    clearPolygons();
+    clearVertices();
+    textures.clear();
+
+    std::ifstream in(fileName);
+    if (!in) {
+        debugLog(" csgObject: Could not open csg file '%s' \n", fileName.c_str());
+        return false;
+    }
+    in.imbue(std::locale::classic());
+    if (!readFile(in)) {
+        // A broken piece is skipped by the level like a missing one, so it
+        // must not leave half a solid behind.
+        debugLog(" csgObject: Bad csg file '%s' \n", fileName.c_str());
+        clearPolygons();
+        clearVertices();
+        textures.clear();
+        return false;
+    }
+    rebuildBound();
+    computeVertexNormals();
+    return true;
+}
+
+bool csgObject::readFile(std::istream& in) {
+    int groupCount = 0;
+    if (!(in >> groupCount))
+        return false;
+    for (int g = 0; g < groupCount; ++g) {
+        groups.push_back(std::make_unique<csgFaceGroup>());
+        if (!readGroup(in, groups.back().get()))
+            return false;
+    }
+    return true;
+}
+
+bool csgObject::readGroup(std::istream& in, csgFaceGroup* group) {
+    struct Record {
+        Vector3d position;
+        Vector2d uv;
+    };
+    int vertexCount = 0;
+    if (!(in >> vertexCount))
+        return false;
+    std::vector<Record> records;
+    for (int i = 0; i < vertexCount; ++i) {
+        Record r;
+        if (!(in >> r.position.x >> r.position.y >> r.position.z >> r.uv.x >> r.uv.y))
+            return false;
+        records.push_back(r);
+    }
+    int faceCount = 0;
+    if (!(in >> faceCount))
+        return false;
+    const int recordCount = static_cast<int>(records.size());
+    for (int f = 0; f < faceCount; ++f) {
+        int index[3];
+        if (!(in >> index[0] >> index[1] >> index[2]))
+            return false;
+        for (int k : index)
+            if (k < 0 || k >= recordCount)
+                return false;
+        csgVertex* corner[3];
+        // Looked up last corner first, so new vertices join the list in the
+        // order the game has always produced.
+        for (int k = 2; k >= 0; --k) {
+            csgVertex temporary(records[index[k]].position);
+            corner[k] = getOrAddVertex(&temporary, true);
+        }
+        csgPolygon* face = addFace(group, corner[0], corner[1], corner[2]);
+        if (face) {
+            face->setUvA(records[index[0]].uv);
+            face->setUvB(records[index[1]].uv);
+            face->setUvC(records[index[2]].uv);
+        }
+    }
+    std::string textureName;
+    if (!(in >> textureName))
+        return false;
+    TextureManager* manager = g_moduleManager ? g_moduleManager->getTextureManager() : nullptr;
+    textures.push_back(manager ? manager->getTexture(textureName) : nullptr);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Placing
+
+void csgObject::translate(double x, double y, double z) {
+    if (!bound)
+        return;
+    for (csgVertex* v : vertices)
+        v->position += Vector3d(x, y, z);
+    refreshFaces();
+    bound->translate(x, y, z);
+    localBox->set(bound->getMin(), bound->getMax());
+}
+
+void csgObject::rotateX(double angle) {
+    Matrix m;
+    m.setRotationX(static_cast<float>(angle));
+    applyMatrix(m);
+}
+
+void csgObject::rotateY(double angle) {
+    Matrix m;
+    m.setRotationY(static_cast<float>(angle));
+    applyMatrix(m);
+}
+
+void csgObject::rotateZ(double angle) {
+    Matrix m;
+    m.setRotationZ(static_cast<float>(angle));
+    applyMatrix(m);
+}
+
+void csgObject::scale(double x, double y, double z) {
+    Matrix m;
+    m.setScale(x, y, z);
+    applyMatrix(m);
+}
+
+void csgObject::applyMatrix(const Matrix& matrix) {
+    if (!bound)
+        return;
+    for (csgVertex* v : vertices)
+        v->position = matrix * v->position;
+    refreshFaces();
+    rebuildBound();
+    computeVertexNormals();
+}
+
+void csgObject::refreshFaces() {
+    for (const auto& group : groups)
+        for (csgPolygon* face : *group) {
+            face->updateBound();
+            face->computeNormal();
+            face->updatePlane();
+        }
+}
+
+void csgObject::rebuildBound() {
+    if (vertices.empty())
+        return;
+    bound = std::make_unique<csgBound>(vertices);
+    localBox->set(bound->getMin(), bound->getMax());
+}
+
+void csgObject::computeVertexNormals() {
+    for (csgVertex* v : vertices)
+        v->computeNormal();
+}
+
+// ---------------------------------------------------------------------------
+// Collision
+
+void csgObject::collide(CollisionPacket* packet) {
+    if (!collisionDetection)
+        return;
+    auto toEllipsoidSpace = [packet](const csgVertex* v) {
+        const Vector3 p(static_cast<float>(v->position.x), static_cast<float>(v->position.y),
+                        static_cast<float>(v->position.z));
+        return p / packet->ellipsoidRadius;
+    };
+    for (const auto& group : groups)
+        for (const csgPolygon* face : *group) {
+            const Vector3 a = toEllipsoidSpace(face->getA());
+            const Vector3 b = toEllipsoidSpace(face->getB());
+            const Vector3 c = toEllipsoidSpace(face->getC());
+            collisionDetection->checkTriangle(packet, &a, &b, &c);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Vertices and faces
+
+csgVertex* csgObject::findVertex(const csgVertex* v) const {
+    for (csgVertex* candidate : vertices)
+        if (candidate->position.equals(v->position))
+            return candidate;
+    return nullptr;
+}
+
+csgVertex* csgObject::getOrAddVertex(csgVertex* v, bool copy) {
+    if (csgVertex* found = findVertex(v))
+        return found;
+    csgVertex* stored = copy ? new csgVertex(v->position) : v;
+    vertices.push_back(stored);
+    return stored;
+}
+
+void csgObject::eraseAt(csgFaceGroup* group, int index) {
+    group->erase(group->begin() + index);
+}
+
+csgPolygon* csgObject::addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c) {
+    if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
+        return nullptr;
+    csgPolygon* face = new csgPolygon(a, b, c);
+    if (face->getArea() <= CSG_TOLERANCE) {
+        delete face;
+        debugLog("small polygon .................................................\n");
+        return nullptr;
+    }
+    group->push_back(face);
+    return face;
+}
+
+csgPolygon* csgObject::addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, Vector2d uvA,
+                                 Vector2d uvB, Vector2d uvC) {
+    csgPolygon* face = addFace(group, a, b, c);
+    if (face) {
+        face->setUvA(uvA);
+        face->setUvB(uvB);
+        face->setUvC(uvC);
+    }
+    return face;
+}
+
+void csgObject::clearVertices() {
+    for (csgVertex* v : vertices)
+        delete v;
+    vertices.clear();
+}
+
+void csgObject::clearPolygons() {
+    for (const auto& group : groups)
+        for (csgPolygon* face : *group)
+            delete face;
+    groups.clear();
+}

@@ -1,0 +1,144 @@
+// The terrain node: one solid of double-precision vertices and triangle faces,
+// loaded from a .csg file, placed in world coordinates, drawn in three modes,
+// swept against as triangles, and cut by the difference with a crater solid.
+// The node owns its vertices, its face groups with their faces and its bound;
+// the textures (one per group) and the collision module are borrowed.
+// Construction needs no GL context; drawing needs the renderer's.
+#pragma once
+
+#include "core/Matrix.h"
+#include "core/SceneNode.h"
+#include "core/Vector2d.h"
+#include "core/Vector3d.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CollisionDetection;
+class Texture;
+class csgBound;
+class csgPolygon;
+class csgSegment;
+class csgVertex;
+struct CollisionPacket;
+
+typedef std::vector<csgPolygon*> csgFaceGroup;
+
+class csgObject : public SceneNode {
+public:
+    csgObject();
+    ~csgObject() override;
+
+    // Reads path + ".csg". A file that cannot be opened, or that is malformed
+    // (a count, number, index or word missing, an index outside its group),
+    // fails the load and leaves the solid empty.
+    bool load(std::string path);
+    void translate(double x, double y, double z);
+    void rotateX(double angle);
+    void rotateY(double angle);
+    void rotateZ(double angle);
+    void scale(double x, double y, double z);
+
+    int getCollisionType() override;
+    void collide(CollisionPacket* packet) override;
+    csgObject* asCsgObject() override;
+    void render() override;
+
+    csgVertex* findVertex(const csgVertex* v) const;
+    csgVertex* getOrAddVertex(csgVertex* v, bool copy);
+    static void eraseAt(csgFaceGroup* group, int index);
+    csgPolygon* addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c);
+    csgPolygon* addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, Vector2d uvA,
+                          Vector2d uvB, Vector2d uvC);
+    void clearVertices();
+    void clearPolygons();
+
+    // Drawing.
+    void buildArrays();
+    void releaseBuffers();
+    bool isExtensionSupported(const char* name) const;
+
+    // The difference: splitting faces.
+    void splitFaces(csgObject* other);
+    void splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other);
+    static Vector2d interpolateTexCoord(const csgPolygon* face, const Vector3d& p);
+    void breakFaceInTwoAtEdge(csgFaceGroup* group, int index, Vector3d point, int edge);
+    void breakFaceInTwoAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
+    void breakFaceInThreeAtEdge(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int edge);
+    void breakFaceInThreeAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
+    void breakFaceInThreeEdges(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2,
+                               const csgVertex* startCorner, const csgVertex* endCorner);
+    void breakFaceInThreeAtPoint(csgFaceGroup* group, int index, Vector3d point);
+    void breakFaceInFour(csgFaceGroup* group, int index, Vector3d edgePoint, Vector3d innerPoint,
+                         const csgVertex* vertex);
+    void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
+
+    // The difference: classification and assembly. other is left changed.
+    void subtract(csgObject* other);
+    void classifyFaces(const csgObject* other);
+    csgPolygon* copyFace(const csgPolygon* src);
+    unsigned getNumGroups() const { return static_cast<unsigned>(groups.size()); }
+    csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
+    void dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const;
+
+    // Read access for the level, tests and tools.
+    const std::vector<csgVertex*>& getVertices() const { return vertices; }
+    const std::vector<Texture*>& getTextures() const { return textures; }
+    const csgBound* getBound() const { return bound.get(); }
+    size_t getNumFaces() const;
+    size_t getArrayCorners() const { return arrayCorners; }
+    const double* getPositionArray() const { return positionArray.get(); }
+    const double* getTexCoordArray() const { return texCoordArray.get(); }
+    const double* getNormalArray() const { return normalArray.get(); }
+    bool hasBufferSupport() const { return bufferSupport; }
+
+private:
+    typedef void (*GenBuffersProc)(int, unsigned int*);
+    typedef void (*BindBufferProc)(unsigned int, unsigned int);
+    typedef void (*BufferDataProc)(unsigned int, std::ptrdiff_t, const void*, unsigned int);
+    typedef void (*DeleteBuffersProc)(int, const unsigned int*);
+
+    bool readFile(std::istream& in);
+    bool readGroup(std::istream& in, csgFaceGroup* group);
+    void applyMatrix(const Matrix& matrix);
+    void refreshFaces();
+    void rebuildBound();
+    void computeVertexNormals();
+
+    csgVertex* addCutVertex(const Vector3d& point);
+    void breakFace(csgFaceGroup* group, int index, const std::vector<Vector3d>& points, const int (*rows)[3],
+                   int numFaces, int caseNumber);
+    csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
+                           const Vector2d& uvB, const Vector2d& uvC);
+    void removeClassifiedFaces();
+    void copyInsideFaces(csgObject* other);
+    void resetAfterDifference();
+
+    void initDrawing();
+    void fillArrays();
+    void uploadBuffers();
+    void drawImmediate();
+    void drawArrays(bool fromBuffers);
+
+    CollisionDetection* collisionDetection;
+    std::vector<csgVertex*> vertices;
+    std::vector<std::unique_ptr<csgFaceGroup>> groups;
+    std::vector<Texture*> textures;
+    std::unique_ptr<csgBound> bound;
+
+    Matrix drawMatrix;
+    GenBuffersProc glGenBuffersARB = nullptr;
+    BindBufferProc glBindBufferARB = nullptr;
+    BufferDataProc glBufferDataARB = nullptr;
+    DeleteBuffersProc glDeleteBuffersARB = nullptr;
+    unsigned int positionBuffer = 0;
+    unsigned int texCoordBuffer = 0;
+    unsigned int normalBuffer = 0;
+    bool bufferSupport = false;
+    std::unique_ptr<double[]> positionArray;
+    std::unique_ptr<double[]> texCoordArray;
+    std::unique_ptr<double[]> normalArray;
+    size_t arrayCorners = 0;
+};

@@ -1,0 +1,143 @@
+// The second stage of the difference: every face of both solids is classified
+// against the other, then this solid loses what lies inside the other and
+// takes the other's inside faces, turned over, as the walls of the hole.
+#include "csg/csgObject.h"
+
+#include "core/DebugLog.h"
+#include "core/ModuleManager.h"
+#include "core/Timer.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+
+#include <cstdint>
+#include <fstream>
+
+namespace {
+uint32_t now() {
+    Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
+    return timer ? timer->getTime() : 0;
+}
+} // namespace
+
+void csgObject::classifyFaces(const csgObject* other) {
+    for (const auto& group : groups)
+        for (csgPolygon* face : *group) {
+            csgVertex* a = face->getA();
+            csgVertex* b = face->getB();
+            csgVertex* c = face->getC();
+            a->addAdjacentVertex(b);
+            a->addAdjacentVertex(c);
+            b->addAdjacentVertex(a);
+            b->addAdjacentVertex(c);
+            c->addAdjacentVertex(a);
+            c->addAdjacentVertex(b);
+        }
+    for (const auto& group : groups)
+        for (csgPolygon* face : *group) {
+            if (face->simpleClassify())
+                continue;
+            face->rayTraceClassify(other);
+            const int status = face->getStatus();
+            if (status == UNKNOWN)
+                continue;
+            for (csgVertex* corner : {face->getA(), face->getB(), face->getC()})
+                if (corner->status == UNKNOWN)
+                    corner->mark(status);
+        }
+}
+
+csgPolygon* csgObject::copyFace(const csgPolygon* src) {
+    if (groups.empty())
+        return nullptr;
+    csgVertex* corner[3];
+    const csgVertex* from[3] = {src->getA(), src->getB(), src->getC()};
+    for (int k = 0; k < 3; ++k) {
+        csgVertex* copy = new csgVertex(from[k]->position, from[k]->status);
+        if (csgVertex* found = findVertex(copy)) {
+            delete copy;
+            corner[k] = found;
+        } else {
+            vertices.push_back(copy);
+            corner[k] = copy;
+        }
+    }
+    return addFaceUV(groups[0].get(), corner[0], corner[1], corner[2], src->getUvA(), src->getUvB(),
+                     src->getUvC());
+}
+
+void csgObject::subtract(csgObject* other) {
+    const uint32_t t0 = now();
+    debugLog("Before split!!!!!!!!!!!!!!\n");
+    splitFaces(other);
+    debugLog("After first split!!!!!!!!!!!!!!\n");
+    other->splitFaces(this);
+    debugLog("After second split!!!!!!!!!!!!!!\n");
+    classifyFaces(other);
+    other->classifyFaces(this);
+    removeClassifiedFaces();
+    copyInsideFaces(other);
+    resetAfterDifference();
+    const long elapsed = static_cast<long>(now() - t0);
+    computeVertexNormals();
+    buildArrays();
+    debugLog(" csgObject: Needed time for CSG boolean Operation %ld \n", elapsed);
+}
+
+void csgObject::removeClassifiedFaces() {
+    for (const auto& group : groups) {
+        size_t i = 0;
+        while (i < group->size()) {
+            csgPolygon* face = (*group)[i];
+            if (face->getStatus() == INSIDE || face->getStatus() == SAME) {
+                delete face;
+                eraseAt(group.get(), static_cast<int>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+}
+
+void csgObject::copyInsideFaces(csgObject* other) {
+    for (const auto& group : other->groups)
+        for (csgPolygon* face : *group)
+            if (face->getStatus() == INSIDE) {
+                face->invert();
+                copyFace(face);
+            }
+}
+
+// The next crater must start from a clean slate: no adjacency, and every
+// vertex UNKNOWN, also those no face uses any more (a stale INSIDE on one of
+// them would leak into the next classification through findVertex).
+void csgObject::resetAfterDifference() {
+    for (csgVertex* v : vertices)
+        v->clearAdjacentVertices();
+    for (const auto& group : groups)
+        for (csgPolygon* face : *group)
+            face->resetStatus();
+    for (csgVertex* v : vertices)
+        v->status = UNKNOWN;
+}
+
+void csgObject::dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const {
+    std::ofstream out("debugcsg.txt");
+    if (!out)
+        return;
+    auto writeCorners = [&out](const csgPolygon* f) {
+        const csgVertex* corners[3] = {f->getA(), f->getB(), f->getC()};
+        for (int k = 0; k < 3; ++k) {
+            const Vector3d& p = corners[k]->position;
+            out << "v" << k << " \n"
+                << "x" << p.x << " y" << p.y << " z" << p.z << " \n";
+        }
+    };
+    for (size_t i = 0; i + 1 < group->size(); ++i) {
+        out << i << " \n";
+        writeCorners((*group)[i]);
+        out << "\n";
+    }
+    out << "stupid a \n"
+        << "FACEA\n";
+    writeCorners(face);
+}

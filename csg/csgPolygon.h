@@ -1,0 +1,75 @@
+// A triangle face of a terrain solid: three borrowed corners (the solid owns the
+// vertices), a texture coordinate per corner, its plane and an owned bound.
+// Seen from the front (the side the normal points to, the outside of the
+// solid), a, b, c run counter-clockwise. A face registers itself with its
+// corners when built and unregisters when destroyed, so it must die first.
+#pragma once
+
+#include "core/Vector2d.h"
+#include "core/Vector3d.h"
+#include "csg/csgBound.h"
+#include "csg/csgConstants.h"
+
+#include <memory>
+
+class csgObject;
+class csgVertex;
+
+// Results of the edge tests of the point-in-face test.
+enum csgLinePosition { UP = 6, DOWN = 7, ON = 8, NONE = 9 };
+
+class csgPolygon {
+public:
+    csgPolygon(csgVertex* a, csgVertex* b, csgVertex* c);
+    ~csgPolygon();
+    csgPolygon(const csgPolygon&) = delete;
+    csgPolygon& operator=(const csgPolygon&) = delete;
+
+    // Signed distance of a vertex from the plane, positive in front.
+    double distance(const csgVertex* v) const;
+    void updatePlane();
+    void updateBound();
+    void computeNormal();
+    double getArea() const;
+    // Turns the face over; every corner keeps its own texture coordinate.
+    void invert();
+    // The same triangle within CSG_TOLERANCE, in one of the three cyclic orders.
+    bool equals(const csgPolygon* other) const;
+    void resetStatus();
+
+    // Classification against another solid (the difference).
+    bool simpleClassify();
+    static int linePositionInX(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd);
+    static int linePositionInY(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd);
+    static int linePositionInZ(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd);
+    // For a point of the face's plane: inside the face or on its border.
+    bool hasPoint(const Vector3d& point) const;
+    void rayTraceClassify(const csgObject* other);
+
+    csgVertex* getA() const { return a; }
+    csgVertex* getB() const { return b; }
+    csgVertex* getC() const { return c; }
+    const Vector2d& getUvA() const { return uvA; }
+    const Vector2d& getUvB() const { return uvB; }
+    const Vector2d& getUvC() const { return uvC; }
+    void setUvA(const Vector2d& uv) { uvA = uv; }
+    void setUvB(const Vector2d& uv) { uvB = uv; }
+    void setUvC(const Vector2d& uv) { uvC = uv; }
+    const csgBound* getBound() const { return bound.get(); }
+    int getStatus() const { return status; }
+    void setStatus(int value) { status = value; }
+    double getPlaneDistance() const { return d; }
+    Vector3d getNormal() const { return n; }
+
+private:
+    int edgeTest(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd) const;
+
+    csgVertex* a;
+    csgVertex* b;
+    csgVertex* c;
+    Vector2d uvA, uvB, uvC;
+    double d = 0.0;
+    Vector3d n;
+    std::unique_ptr<csgBound> bound;
+    int status = UNKNOWN;
+};

@@ -1,0 +1,144 @@
+// Classifying a face against another solid: from its corners when they already
+// carry a side, otherwise by the first face of the other solid that a ray from
+// its centroid along its normal meets.
+#include "csg/csgLine.h"
+#include "csg/csgObject.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+
+#include <cmath>
+
+namespace {
+// Perturbed retries of the ray. One nudge nearly always clears the plane it
+// lay in; the cap only keeps pathological input from spinning forever.
+const int MAX_RAY_PASSES = 8;
+
+int linePosition(double pr, double ph, double r1, double h1, double r2, double h2) {
+    if (std::fabs(r1 - r2) <= CSG_EPSILON)
+        return NONE;
+    const bool within = (pr >= r1 && pr <= r2) || (pr >= r2 && pr <= r1);
+    if (!within)
+        return NONE;
+    const double slope = (h2 - h1) / (r2 - r1);
+    const double edgeHeight = slope * pr + (h1 - r1 * slope);
+    if (ph + CSG_EPSILON < edgeHeight)
+        return UP;
+    if (ph - CSG_EPSILON > edgeHeight)
+        return DOWN;
+    return ON;
+}
+
+struct RayHit {
+    const csgPolygon* face = nullptr;
+    double distance = 0.0;
+};
+
+// One pass over the other solid. Returns false when the ray turned out to lie
+// in a face's plane and was nudged, so the pass decides nothing. With
+// ignoreInPlane such faces are passed over instead.
+bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* hit) {
+    hit->face = nullptr;
+    hit->distance = static_cast<double>(3.4e38f);
+    bool clean = true;
+    const unsigned numGroups = other->getNumGroups();
+    for (unsigned g = 0; g < numGroups; ++g) {
+        for (const csgPolygon* f : *other->getGroup(static_cast<int>(g))) {
+            const double dot = f->getNormal().dot(ray.getDirection());
+            bool meets = false;
+            const Vector3d p = ray.planeIntersection(f, &meets);
+            if (!meets)
+                continue;
+            const double distance = ray.signedDistance(p);
+            const bool atStart = std::fabs(distance) < CSG_EPSILON;
+            if (atStart && std::fabs(dot) < CSG_EPSILON) {
+                if (ignoreInPlane)
+                    continue;
+                ray.perturbDirection();
+                clean = false;
+                break;
+            }
+            if (atStart && std::fabs(dot) > CSG_EPSILON) {
+                if (f->hasPoint(p)) {
+                    hit->face = f;
+                    hit->distance = 0.0;
+                    break;
+                }
+                continue;
+            }
+            if (std::fabs(dot) > CSG_EPSILON && distance > CSG_EPSILON && distance < hit->distance &&
+                f->hasPoint(p)) {
+                hit->face = f;
+                hit->distance = distance;
+            }
+        }
+    }
+    return clean;
+}
+} // namespace
+
+bool csgPolygon::simpleClassify() {
+    for (const csgVertex* v : {a, b, c}) {
+        if (v->status == INSIDE || v->status == OUTSIDE) {
+            status = v->status;
+            return true;
+        }
+    }
+    return false;
+}
+
+int csgPolygon::linePositionInX(const Vector3d& p, const Vector3d& e1, const Vector3d& e2) {
+    return linePosition(p.y, p.z, e1.y, e1.z, e2.y, e2.z);
+}
+
+int csgPolygon::linePositionInY(const Vector3d& p, const Vector3d& e1, const Vector3d& e2) {
+    return linePosition(p.x, p.z, e1.x, e1.z, e2.x, e2.z);
+}
+
+int csgPolygon::linePositionInZ(const Vector3d& p, const Vector3d& e1, const Vector3d& e2) {
+    return linePosition(p.x, p.y, e1.x, e1.y, e2.x, e2.y);
+}
+
+int csgPolygon::edgeTest(const Vector3d& p, const Vector3d& e1, const Vector3d& e2) const {
+    if (std::fabs(n.x) > CSG_EPSILON)
+        return linePositionInX(p, e1, e2);
+    if (std::fabs(n.y) > CSG_EPSILON)
+        return linePositionInY(p, e1, e2);
+    return linePositionInZ(p, e1, e2);
+}
+
+bool csgPolygon::hasPoint(const Vector3d& p) const {
+    bool up = false;
+    bool down = false;
+    const int results[3] = {edgeTest(p, a->position, b->position), edgeTest(p, b->position, c->position),
+                            edgeTest(p, c->position, a->position)};
+    for (int r : results) {
+        if (r == ON)
+            return true;
+        up = up || r == UP;
+        down = down || r == DOWN;
+    }
+    return up && down;
+}
+
+void csgPolygon::rayTraceClassify(const csgObject* other) {
+    csgLine ray(n, (a->position + b->position + c->position) / 3.0);
+    RayHit hit;
+    bool clean = false;
+    for (int pass = 0; pass < MAX_RAY_PASSES && !clean; ++pass)
+        clean = castRay(ray, other, false, &hit);
+    // Still lying in some plane after every nudge: decide with the faces the
+    // ray does cross rather than not at all.
+    if (!clean)
+        castRay(ray, other, true, &hit);
+
+    if (!hit.face) {
+        status = OUTSIDE;
+        return;
+    }
+    const double dot = hit.face->getNormal().dot(ray.getDirection());
+    const bool inPlane = std::fabs(hit.distance) < CSG_EPSILON;
+    if (dot > CSG_EPSILON)
+        status = inPlane ? SAME : INSIDE;
+    else if (dot < -CSG_EPSILON)
+        status = inPlane ? OPPOSITE : OUTSIDE;
+}

@@ -1,0 +1,54 @@
+// The stretch of a csgLine that lies in one face: its two ends (at a corner or
+// on an edge of the face) as signed distances along the line. The line is
+// borrowed; both segments of a face pair share one.
+#pragma once
+
+#include "core/Vector3d.h"
+
+class csgLine;
+class csgPolygon;
+class csgVertex;
+
+// What a segment end or its middle lies on.
+enum csgSegmentType { VERTEX = 1, FACE = 2, EDGE = 3 };
+
+class csgSegment {
+public:
+    // sign k: the side of the other face's plane on which corner k (a, b, c)
+    // of this face lies: +1, -1 or 0 on the plane.
+    csgSegment(const csgLine* line, const csgPolygon* face, int sign1, int sign2, int sign3);
+
+    bool setVertex(csgVertex* v);
+    bool setEdge(csgVertex* first, csgVertex* second);
+    void swapEnds();
+    // Segments must overlap by more than CSG_EPSILON; touching is not enough.
+    bool intersect(const csgSegment* other) const;
+
+    const csgLine* getLine() const { return line; }
+    double getStartDistance() const { return startDistance; }
+    double getEndDistance() const { return endDistance; }
+    int getStartType() const { return startType; }
+    int getMiddleType() const { return middleType; }
+    int getEndType() const { return endType; }
+    csgVertex* getStartVertex() const { return startVertex; }
+    csgVertex* getEndVertex() const { return endVertex; }
+    const Vector3d& getStartPosition() const { return startPosition; }
+    const Vector3d& getEndPosition() const { return endPosition; }
+    int getNumEnds() const { return numEnds; }
+
+private:
+    void setEnd(csgVertex* v, int type, const Vector3d& where);
+    void finishEnds();
+
+    const csgLine* line;
+    double startDistance = 0.0;
+    double endDistance = 0.0;
+    int startType = 0;
+    int middleType = 0;
+    int endType = 0;
+    csgVertex* startVertex = nullptr;
+    csgVertex* endVertex = nullptr;
+    Vector3d startPosition;
+    Vector3d endPosition;
+    int numEnds = 0;
+};

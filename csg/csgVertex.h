@@ -1,0 +1,42 @@
+// A corner of a terrain solid, shared by every face that meets at it. The solid
+// (csgObject) owns its vertices; the face list and adjacency list only borrow.
+// Faces keep the face list up to date themselves; the difference fills the
+// adjacency list while it classifies and empties it when it is done.
+#pragma once
+
+#include "core/Vector3d.h"
+#include "csg/csgConstants.h"
+
+#include <vector>
+
+class csgPolygon;
+
+class csgVertex {
+public:
+    csgVertex();
+    explicit csgVertex(const Vector3d& position, int status = UNKNOWN);
+    csgVertex(double x, double y, double z, int status = UNKNOWN);
+    csgVertex(const csgVertex&) = delete;
+    csgVertex& operator=(const csgVertex&) = delete;
+
+    // Sets the status and spreads it over every vertex reachable through a
+    // chain of adjacent UNKNOWN vertices.
+    void mark(int newStatus);
+    // Area-weighted mean of the face normals; zero for a vertex without faces.
+    void computeNormal();
+
+    void addAdjacentVertex(csgVertex* v);
+    bool hasAdjacentVertex(const csgVertex* v) const;
+    void removeAdjacentVertex(const csgVertex* v);
+    void clearAdjacentVertices() { adjacentVertices.clear(); }
+
+    void addFace(csgPolygon* face);
+    bool hasFace(const csgPolygon* face) const;
+    void removeFace(const csgPolygon* face);
+
+    Vector3d position;
+    Vector3d normal;
+    int status;
+    std::vector<csgVertex*> adjacentVertices;
+    std::vector<csgPolygon*> faces;
+};

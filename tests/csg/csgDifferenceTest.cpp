@@ -1,0 +1,140 @@
+// The difference terrain minus crater on small solids whose result is known.
+#include "csg/csgBound.h"
+#include "csg/csgObject.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+#include "support/CsgFixtures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+class csgDifference : public ::testing::Test {
+protected:
+    std::unique_ptr<csgObject> solid(const std::string& name, const std::string& text) {
+        auto object = std::make_unique<csgObject>();
+        EXPECT_TRUE(object->load(writeCsg(dir.path(), name, text))) << name;
+        return object;
+    }
+    static double volumeOf(const csgObject& s) { return signedVolume(meshOf(s)); }
+    static void expectClosed(const csgObject& s) {
+        const CsgClosedness c = checkClosed(meshOf(s));
+        EXPECT_TRUE(c.closed) << c.badEdges << " bad edges, e.g. " << c.firstBad;
+        EXPECT_TRUE(cornersInVertexList(s));
+    }
+    // Every vertex UNKNOWN and without neighbours: the state the next crater needs.
+    static void expectClean(const csgObject& s) {
+        for (const csgVertex* v : s.getVertices()) {
+            EXPECT_EQ(v->status, UNKNOWN);
+            EXPECT_TRUE(v->adjacentVertices.empty());
+        }
+        for (unsigned g = 0; g < s.getNumGroups(); ++g)
+            for (const csgPolygon* f : *s.getGroup(static_cast<int>(g)))
+                EXPECT_EQ(f->getStatus(), UNKNOWN);
+    }
+
+    CsgTestRegistry registry;
+    TempDir dir;
+};
+} // namespace
+
+TEST_F(csgDifference, AFarCraterOrAMissingOneLeavesTheSolidAsItWas) {
+    auto box = solid("box", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)));
+    const std::string before = describeExactly(*box);
+    auto far = solid("far", csgSphereText(Vector3d(5, 5, 5), 1.0, 3));
+    box->subtract(far.get());
+    EXPECT_EQ(describeExactly(*box), before);
+    csgObject empty;
+    EXPECT_FALSE(empty.load(dir.path() + "/nothing"));
+    box->subtract(&empty);
+    EXPECT_EQ(describeExactly(*box), before);
+    expectClean(*box);
+    EXPECT_EQ(box->getArrayCorners(), 36u); // the arrays are rebuilt all the same
+}
+
+TEST_F(csgDifference, ASymmetricSphereTakesItsShareOfTheCube) {
+    const struct {
+        const char* where;
+        Vector3d centre;
+        double share;
+    } cases[] = {{"corner", Vector3d(0, 0, 0), 1.0 / 8},
+                 {"edge midpoint", Vector3d(0.5, 0, 0), 1.0 / 4},
+                 {"face centre", Vector3d(0.5, 0.5, 0), 1.0 / 2},
+                 {"far corner", Vector3d(1, 1, 1), 1.0 / 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto cube = solid("cube", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)));
+        auto sphere = solid("sphere", csgSphereText(c.centre, 0.3, 4));
+        const double sphereVolume = volumeOf(*sphere);
+        cube->subtract(sphere.get());
+        expectClosed(*cube);
+        expectClean(*cube);
+        EXPECT_NEAR(volumeOf(*cube), 1.0 - c.share * sphereVolume, 1e-6);
+    }
+}
+
+TEST_F(csgDifference, ASphereInsideABlockLeavesAnInwardFacingCavity) {
+    auto block = solid("block", csgBoxText(Vector3d(0, 0, 0), Vector3d(4, 4, 4)));
+    const std::string sphereText = csgSphereText(Vector3d(2, 2.1, 1.9), 1.0, 4);
+    auto sphere = solid("sphere", sphereText);
+    const double sphereVolume = volumeOf(*sphere);
+    // The crater's texture coordinate of each of its positions.
+    std::map<std::tuple<double, double, double>, Vector2d> uvAt;
+    for (const csgPolygon* f : *sphere->getGroup(0)) {
+        uvAt[{f->getA()->position.x, f->getA()->position.y, f->getA()->position.z}] = f->getUvA();
+        uvAt[{f->getB()->position.x, f->getB()->position.y, f->getB()->position.z}] = f->getUvB();
+        uvAt[{f->getC()->position.x, f->getC()->position.y, f->getC()->position.z}] = f->getUvC();
+    }
+    const size_t sphereFaces = sphere->getNumFaces();
+    block->subtract(sphere.get());
+
+    expectClosed(*block);
+    EXPECT_EQ(countShells(meshOf(*block)), 2);
+    EXPECT_NEAR(volumeOf(*block), 64.0 - sphereVolume, 1e-9);
+    ASSERT_EQ(block->getNumGroups(), 1u);
+    const csgFaceGroup& group = *block->getGroup(0);
+    ASSERT_EQ(group.size(), 12 + sphereFaces);
+    CsgMesh cavity;
+    for (size_t i = 12; i < group.size(); ++i) {
+        const csgPolygon* f = group[i];
+        const csgVertex* corners[3] = {f->getA(), f->getB(), f->getC()};
+        const Vector2d uvs[3] = {f->getUvA(), f->getUvB(), f->getUvC()};
+        std::array<int, 3> face;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3d& p = corners[k]->position;
+            const Vector2d expected = uvAt[std::make_tuple(p.x, p.y, p.z)];
+            EXPECT_TRUE(uvs[k] == expected);
+            face[k] = static_cast<int>(cavity.positions.size());
+            cavity.positions.push_back(p);
+        }
+        cavity.faces.push_back(face);
+    }
+    EXPECT_NEAR(signedVolume(cavity), -sphereVolume, 1e-9); // facing inward
+}
+
+TEST_F(csgDifference, ABoxSharingFacePlanesCutsAwayItsOverlap) {
+    auto a = solid("a", csgBoxText(Vector3d(0, 0, 0), Vector3d(2, 1, 1)));
+    auto b = solid("b", csgBoxText(Vector3d(1, 0, 0), Vector3d(3, 1, 1)));
+    a->subtract(b.get());
+    expectClosed(*a);
+    EXPECT_NEAR(volumeOf(*a), 1.0, 1e-9);
+    EXPECT_NEAR(a->getBound()->xMax, 2.0, 0.0); // the bound stays as it was
+    for (unsigned g = 0; g < a->getNumGroups(); ++g)
+        for (const csgPolygon* f : *a->getGroup(static_cast<int>(g)))
+            for (const csgVertex* v : {f->getA(), f->getB(), f->getC()})
+                EXPECT_LE(v->position.x, 1.0);
+}
+
+TEST_F(csgDifference, ABoxOnlyTouchingAFaceLeavesTheVolume) {
+    auto a = solid("a", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)));
+    auto b = solid("b", csgBoxText(Vector3d(1, 0.25, 0.25), Vector3d(2, 0.75, 0.75)));
+    a->subtract(b.get());
+    expectClosed(*a);
+    expectClean(*a);
+    EXPECT_NEAR(volumeOf(*a), 1.0, 1e-12);
+    EXPECT_GT(a->getNumFaces(), 12u); // the touching footprint is imprinted, not removed
+}

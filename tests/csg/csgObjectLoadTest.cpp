@@ -1,0 +1,200 @@
+// Loading, placing and the face rules of the terrain node.
+#include "csg/csgBound.h"
+#include "csg/csgObject.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+#include "support/CsgFixtures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+struct LoadCase {
+    const char* name;
+    const char* text; // nullptr: no file at all
+    bool loads;
+    size_t vertices;
+    size_t faces;
+    size_t textures;
+};
+
+const LoadCase LOAD_CASES[] = {
+    {"one triangle", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2  grass", true, 3, 1, 1},
+    {"two groups share a position",
+     "2  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2  grass"
+     "   3  0 0 0.000001 0.5 0.5  0 0 1 1 1  1 0 0 0.25 0.75  1  0 1 2  rock",
+     true, 4, 2, 2},
+    {"repeated index", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 1  grass", true, 2, 0, 1},
+    {"collinear corners", "1  3  0 0 0 0 0  1 0 0 1 0  2 0 0 0 1  1  0 1 2  grass", true, 3, 0, 1},
+    {"unused record", "1  4  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  9 9 9 0 0  1  0 1 2  grass", true, 3, 1, 1},
+    {"no groups", "0", true, 0, 0, 0},
+    {"missing file", nullptr, false, 0, 0, 0},
+    {"index out of range", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 3  grass", false, 0, 0, 0},
+    {"negative index", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  -1 1 2  grass", false, 0, 0, 0},
+    {"truncated in a record", "1  3  0 0 0 0 0  1 0 0 1 0  0 1", false, 0, 0, 0},
+    {"truncated before the texture", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2", false, 0, 0, 0},
+    {"word where a count is due", "1  three", false, 0, 0, 0},
+    {"more groups than written", "2  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2  grass", false, 0, 0, 0},
+    {"empty file", "", false, 0, 0, 0},
+};
+
+class csgObjectLoad : public ::testing::TestWithParam<LoadCase> {
+protected:
+    CsgTestRegistry registry;
+    TempDir dir;
+};
+} // namespace
+
+TEST_P(csgObjectLoad, FollowsTheRecordsOrFailsEmpty) {
+    const LoadCase& c = GetParam();
+    std::string path = dir.path() + "/piece";
+    if (c.text)
+        path = writeCsg(dir.path(), "piece", c.text);
+    csgObject solid;
+    EXPECT_EQ(solid.load(path), c.loads);
+    EXPECT_EQ(solid.getVertices().size(), c.vertices);
+    EXPECT_EQ(solid.getNumFaces(), c.faces);
+    EXPECT_EQ(solid.getTextures().size(), c.textures);
+    if (!c.loads) {
+        EXPECT_EQ(solid.getNumGroups(), 0u);
+        EXPECT_EQ(solid.getBound(), nullptr);
+        EXPECT_TRUE(solid.localBox->isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, csgObjectLoad, ::testing::ValuesIn(LOAD_CASES),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(csgObject, LoadKeepsEachRecordsCornersAndTextureCoordinates) {
+    CsgTestRegistry registry;
+    TempDir dir;
+    const std::string path =
+        writeCsg(dir.path(), "two", LOAD_CASES[1].text); // two groups sharing the position (0, 0, 0)
+    csgObject solid;
+    ASSERT_TRUE(solid.load(path));
+    const csgPolygon* first = (*solid.getGroup(0))[0];
+    const csgPolygon* second = (*solid.getGroup(1))[0];
+    EXPECT_EQ(first->getA(), second->getA()); // welded within 1e-5
+    EXPECT_TRUE(first->getUvA() == Vector2d(0, 0));
+    EXPECT_TRUE(second->getUvA() == Vector2d(0.5, 0.5));
+    EXPECT_TRUE(second->getUvC() == Vector2d(0.25, 0.75));
+    EXPECT_TRUE(first->getB()->position == Vector3d(1, 0, 0));
+    EXPECT_TRUE(first->getC()->position == Vector3d(0, 1, 0));
+    // New corners join the list last index first.
+    EXPECT_TRUE(solid.getVertices()[0]->position == Vector3d(0, 1, 0));
+    EXPECT_TRUE(solid.getVertices()[2]->position == Vector3d(0, 0, 0));
+    EXPECT_FLOAT_EQ(solid.localBox->max.z, 1.0f);
+    EXPECT_FLOAT_EQ(solid.localBox->max.x, 1.0f);
+    EXPECT_EQ(solid.getBound()->xMin, 0.0);
+    EXPECT_EQ(solid.getTextures()[0], nullptr); // no texture manager: null entries
+}
+
+TEST(csgObject, RejectedFacesLeaveTheirVerticesInTheBound) {
+    CsgTestRegistry registry;
+    TempDir dir;
+    csgObject solid;
+    ASSERT_TRUE(solid.load(writeCsg(dir.path(), "line", LOAD_CASES[3].text)));
+    EXPECT_EQ(solid.getBound()->xMax, 2.0);
+    csgObject unused;
+    ASSERT_TRUE(unused.load(writeCsg(dir.path(), "unused", LOAD_CASES[4].text)));
+    EXPECT_EQ(unused.getBound()->xMax, 1.0); // the record at 9 9 9 adds nothing
+}
+
+TEST(csgObject, AFailedReloadEmptiesAPieceThatHeldASolid) {
+    CsgTestRegistry registry;
+    TempDir dir;
+    csgObject solid;
+    ASSERT_TRUE(solid.load(writeCsg(dir.path(), "box", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)))));
+    EXPECT_EQ(solid.getNumFaces(), 12u);
+    EXPECT_FALSE(solid.load(writeCsg(dir.path(), "bad", LOAD_CASES[7].text)));
+    EXPECT_EQ(solid.getNumFaces(), 0u);
+    EXPECT_TRUE(solid.getVertices().empty());
+    EXPECT_EQ(solid.getNumGroups(), 0u);
+}
+
+TEST(csgObject, AddFaceRefusesCoincidingCornersAndSmallAreas) {
+    CsgTestRegistry registry;
+    csgObject solid;
+    csgFaceGroup group;
+    csgVertex a(0, 0, 0), b(1, 0, 0), c(0, 2e-5, 0), near(0.5e-5, 0, 0), far(0, 1, 0);
+    EXPECT_EQ(solid.addFace(&group, &a, &near, &far), nullptr); // a and near coincide
+    EXPECT_EQ(solid.addFace(&group, &a, &b, &c), nullptr);      // area exactly 1e-5
+    csgVertex c2(0, 2.1e-5, 0);
+    csgPolygon* kept = solid.addFaceUV(&group, &a, &b, &c2, Vector2d(1, 2), Vector2d(3, 4), Vector2d(5, 6));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->getUvB() == Vector2d(3, 4));
+    EXPECT_EQ(group.size(), 1u);
+    // Refused faces left no trace in the corners' face lists.
+    EXPECT_EQ(a.faces.size(), 1u);
+    EXPECT_TRUE(c.faces.empty());
+    delete kept;
+    EXPECT_TRUE(a.faces.empty());
+}
+
+TEST(csgObject, GetOrAddVertexReusesAVertexWithinTheTolerance) {
+    CsgTestRegistry registry;
+    csgObject solid;
+    csgVertex first(1, 1, 1);
+    csgVertex* stored = solid.getOrAddVertex(&first, true);
+    EXPECT_NE(stored, &first);
+    csgVertex close(1 + 0.9e-5, 1, 1 - 0.9e-5);
+    EXPECT_EQ(solid.getOrAddVertex(&close, true), stored);
+    EXPECT_EQ(solid.getVertices().size(), 1u);
+    csgVertex* apart = new csgVertex(1 + 1e-5, 1, 1);
+    EXPECT_EQ(solid.getOrAddVertex(apart, false), apart); // the solid now owns it
+    EXPECT_EQ(solid.findVertex(&close), stored);
+}
+
+TEST(csgObject, PlacingMovesVerticesPlanesBoundAndNormals) {
+    CsgTestRegistry registry;
+    TempDir dir;
+    csgObject solid;
+    ASSERT_TRUE(solid.load(writeCsg(dir.path(), "box", csgBoxText(Vector3d(0, 0, 0), Vector3d(2, 1, 1)))));
+    const Vector3d cornerNormal = solid.getVertices()[0]->normal;
+    solid.translate(0, 5, 0);
+    EXPECT_TRUE(solid.getVertices()[0]->normal == cornerNormal); // translation keeps the normals
+    EXPECT_EQ(solid.getBound()->yMin, 5.0);
+    EXPECT_FLOAT_EQ(solid.localBox->max.y, 6.0f);
+    for (const csgPolygon* f : *solid.getGroup(0))
+        EXPECT_NEAR(f->distance(f->getA()), 0.0, 1e-12);
+
+    solid.rotateY(M_PI / 2); // x goes to -z, z to x
+    EXPECT_NEAR(solid.getBound()->zMin, -2.0, 1e-6);
+    EXPECT_NEAR(solid.getBound()->xMax, 1.0, 1e-6);
+    for (const csgPolygon* f : *solid.getGroup(0)) {
+        EXPECT_NEAR(f->distance(f->getB()), 0.0, 1e-9);
+        const Vector3d n = f->getNormal();
+        EXPECT_NEAR(n.length(), 1.0, 1e-12);
+    }
+    // Corner normals follow the rotated faces: each points out of the box.
+    const Vector3d centre(0.5, 5.5, -1.0);
+    for (const csgVertex* v : solid.getVertices())
+        EXPECT_GT(v->normal.dot(v->position - centre), 0.0);
+
+    solid.scale(2, 3, 4);
+    EXPECT_NEAR(solid.getBound()->yMax, 18.0, 1e-5);
+    EXPECT_NEAR(solid.getBound()->zMin, -8.0, 1e-5);
+    EXPECT_NEAR(signedVolume(meshOf(solid)), 2.0 * 24.0, 1e-4);
+}
+
+TEST(csgObject, ASolidWithoutBoundIgnoresPlacing) {
+    CsgTestRegistry registry;
+    csgObject solid;
+    EXPECT_FALSE(solid.load("no/such/piece"));
+    solid.translate(1, 2, 3);
+    solid.rotateX(1.0);
+    solid.scale(2, 2, 2);
+    EXPECT_EQ(solid.getBound(), nullptr);
+    EXPECT_TRUE(solid.localBox->isEmpty());
+    EXPECT_EQ(solid.getCollisionType(), 1);
+    EXPECT_EQ(solid.asCsgObject(), &solid);
+    EXPECT_EQ(solid.getName(), "<no name>");
+}

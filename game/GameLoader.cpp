@@ -6,12 +6,14 @@
 #include "core/SceneNode.h"
 #include "csg/csgObject.h"
 #include "game/DeferredDeletion.h"
+#include "game/Hud.h"
 #include "game/Team.h"
 #include "game/TeamManager.h"
 #include "game/WaterNode.h"
 #include "platform/Win32Api.h"
 #include "render/MS3DModel.h"
 
+#include <algorithm>
 #include <fstream>
 #include <locale>
 
@@ -77,6 +79,8 @@ void GameLoader::deleteRound() {
     DeferredDeletion::flush();
     delete g_moduleManager->getSceneRoot();
     g_moduleManager->setSceneRoot(nullptr);
+    if (Hud* hud = g_moduleManager->getHud())
+        hud->setWeaponList(nullptr); // it points into a team's slots
     delete g_moduleManager->getTeamManager();
     g_moduleManager->setTeamManager(nullptr);
     DeferredDeletion::flush();
@@ -163,7 +167,9 @@ void GameLoader::addTeams(const BoundingBox& levelBox) {
         loadTeam(teamName, &members, &r, &g, &b);
         if (members.empty())
             continue;
-        Team* team = new Team(teamName, &levelBox, r, g, b, members, static_cast<unsigned>(wurmCount));
+        // The count is the one number no entry of the file bounds.
+        unsigned count = static_cast<unsigned>(std::min(wurmCount, MAX_WURMS_PER_TEAM));
+        Team* team = new Team(teamName, &levelBox, r, g, b, members, count);
         if (team->getWurms().empty()) {
             delete team; // no drop point found ground
             continue;

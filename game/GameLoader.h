@@ -35,6 +35,8 @@ public:
 
     // The colour of a team whose file gives none.
     static const float DEFAULT_COLOR[3];
+    // More creatures than this in one team are not made.
+    static constexpr int MAX_WURMS_PER_TEAM = 100;
 
 private:
     static void addSky(SceneNode* root);

@@ -33,7 +33,7 @@ public:
     const float* getColor() const { return color; }
     const std::deque<Wurm*>& getWurms() const { return wurms; }
 
-    static const int MAX_DROP_ATTEMPTS = 1000;
+    static constexpr int MAX_DROP_ATTEMPTS = 1000;
 
     float color[4];
     std::vector<WeaponSlot*> weaponSlots;

@@ -147,6 +147,7 @@ TEST(GameLoader, BadLevelsFailCleanlyAndBadTeamsAreLeftOut) {
         {"negative creature count", good, "2 A -2 B 1", {{"A", "1 a"}, {"B", "1 b"}}, true, {"B"}},
         {"zero creature count", good, "2 A 0 B 1", {{"A", "1 a"}, {"B", "1 b"}}, true, {"B"}},
         {"short team list", good, "3 A 1", {{"A", "1 a"}}, true, {"A"}},
+        {"huge creature count", good, "1 A 2000000000", {{"A", "1 a"}}, true, {"A"}},
         {"negative team count", good, "-1 A 1", {{"A", "1 a"}}, true, {}},
         {"missing team list", good, "", {}, true, {}},
     };

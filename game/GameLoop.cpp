@@ -112,7 +112,7 @@ GameLoop::FrameResult GameLoop::runFrame() {
     DeferredDeletion::flush();
     drawScene();
     // Screen text: the counter is drawn here when shown.
-    // Round end: the winner texts come here.
+    // Round end: the winner texts and the restart on Enter come here.
     if (!restartRoundOnEnter(*input))
         return FrameResult::Quit;
     advanceFrameCounter();

@@ -112,7 +112,7 @@ TEST_F(CameraView, LightStandsAtItsWorldPointAfterTheView) {
     EXPECT_FLOAT_EQ(light[3], 1.0f);
 }
 
-TEST(CameraProjection, AspectComesFromTheRenderersWindowSize) {
+TEST(CameraProjection, WidthOverHeightComesFromTheRenderersWindowSize) {
     GLTestContext gl(1024, 768);
     ASSERT_TRUE(gl.ok());
     Camera camera;

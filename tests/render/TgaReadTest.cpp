@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTga{"ColourMapped", withByte(withByte(GOOD, 1, 1), 2, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithColourMapType", withByte(GOOD, 1, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithImageId", withByte(GOOD, 0, 4), GLTextureLoader::UNKNOWN_TYPE},
-        RefusedTga{"WithColourMapSpec", withByte(GOOD, 5, 1), GLTextureLoader::UNKNOWN_TYPE},
+        RefusedTga{"WithColourMapLength", withByte(GOOD, 5, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithXOrigin", withByte(GOOD, 8, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithYOrigin", withByte(GOOD, 11, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"SixteenBits", tgaFile(2, 1, 16, {1, 2, 3, 4}), GLTextureLoader::INVALID_INFO},

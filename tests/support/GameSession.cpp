@@ -1,35 +1,12 @@
 #include "support/GameSession.h"
 
 #include "platform/PlatformControl.h"
-#include "support/GameWorld.h"
 
-#include <unistd.h>
-
-#include <climits>
-
-namespace {
-DWORD sessionTicks() {
-    return GameWorld::now;
-}
-} // namespace
-
-GameSession::GameSession(const GameDataSet& data) {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof(cwd)))
-        previousDir = cwd;
-    data.writeTo(folder);
-    if (chdir(folder.path().c_str()) != 0)
-        previousDir.clear();
-    GameWorld::now = 1000;
-    platformSetTickSource(&sessionTicks);
-}
+GameSession::GameSession(const GameDataSet& data) : folder(data) {}
 
 GameSession::~GameSession() {
     if (started)
         game.shutDown();
-    platformSetTickSource(nullptr);
-    if (!previousDir.empty() && chdir(previousDir.c_str()) != 0)
-        previousDir.clear();
 }
 
 bool GameSession::start() {
@@ -38,7 +15,7 @@ bool GameSession::start() {
 }
 
 bool GameSession::frame() {
-    GameWorld::now += 10;
+    GameFolder::now += 10;
     return game.runFrame() == GameLoop::FrameResult::Continue;
 }
 

@@ -6,9 +6,8 @@
 #pragma once
 
 #include "game/GameLoop.h"
-#include "support/GameData.h"
+#include "support/GameFolder.h"
 #include "support/RecordingSound.h"
-#include "support/TempDir.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +41,7 @@ public:
     RecordingSound& sound() { return recorder; }
 
 private:
-    TempDir folder;
-    std::string previousDir;
+    GameFolder folder;
     RecordingSound recorder;
     GameLoop game;
     bool started = false;

@@ -8,9 +8,9 @@
 #include "core/SoundControl.h"
 #include "core/Timer.h"
 #include "game/DeferredDeletion.h"
+#include "game/FrameTexts.h"
 #include "game/GameLoader.h"
 #include "game/Hud.h"
-#include "game/TeamManager.h"
 #include "game/WinMain.h"
 #include "render/Camera.h"
 #include "render/GLRenderer.h"
@@ -67,7 +67,7 @@ bool GameLoop::startUp(HINSTANCE instance) {
         return false;
     }
 
-    // Screen text: the counter, headline and prompt fonts are made here.
+    texts = new FrameTexts();
 
     frameCount = 0;
     lastCounterTicks = g_moduleManager->getTimer()->getLastTicks();
@@ -111,10 +111,16 @@ GameLoop::FrameResult GameLoop::runFrame() {
     // What died during the update is freed only now that no update runs.
     DeferredDeletion::flush();
     drawScene();
-    // Screen text: the counter is drawn here when shown.
-    // Round end: the winner texts and the restart on Enter come here.
-    if (!restartRoundOnEnter(*input))
-        return FrameResult::Quit;
+    if (counterShown)
+        texts->drawCounter();
+    if (texts->drawRoundEnd(g_moduleManager->getTeamManager()) && input->wasKeyPressed(VK_RETURN)) {
+        // Next round, at once within this frame: the scene root and then the
+        // team manager are deleted and a new random level of the same list is
+        // loaded; when none loads the game cannot go on.
+        GameLoader::deleteRound();
+        if (!startRound())
+            return FrameResult::Quit;
+    }
     advanceFrameCounter();
     input->update();
     renderer->swapBuffers();
@@ -134,16 +140,6 @@ bool GameLoop::startRound() {
                      levelNames.size());
     quitCode = 1;
     return false;
-}
-
-// With fewer than two teams left the round is over, and Enter starts the next
-// one at once within this frame; false when no level loads for it.
-bool GameLoop::restartRoundOnEnter(const InputControl& input) {
-    TeamManager* teams = g_moduleManager->getTeamManager();
-    if (!teams || teams->getTeamCount() >= 2 || !input.wasKeyPressed(VK_RETURN))
-        return true;
-    GameLoader::deleteRound();
-    return startRound();
 }
 
 // Releases act once each, in this order; when several come in one frame the
@@ -214,7 +210,9 @@ void GameLoop::advanceFrameCounter() {
 }
 
 void GameLoop::shutDown() {
-    // Screen text: the three fonts are deleted here.
+    // The fonts' display lists go with the context: delete them first.
+    delete texts;
+    texts = nullptr;
     levelNames.clear();
     g_moduleManager->getRenderer()->killWindow();
     delete g_moduleManager;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class FrameTexts;
 class InputControl;
 
 class GameLoop {
@@ -34,7 +35,6 @@ public:
 private:
     bool takeMessages();
     bool startRound();
-    bool restartRoundOnEnter(const InputControl& input);
     void handleDebugKeys(const InputControl& input);
     void drawScene();
     void advanceFrameCounter();
@@ -46,4 +46,5 @@ private:
     bool polygonsFilled = true;
     bool texturingOn = true;
     int quitCode = 0;
+    FrameTexts* texts = nullptr; // owned; lives while the window does
 };

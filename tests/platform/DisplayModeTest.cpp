@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 LRESULT CALLBACK quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -33,6 +35,9 @@ struct ModeCase {
     LONG result;
 };
 class DisplayModeCaseTest : public DisplayModeTest, public ::testing::WithParamInterface<ModeCase> {};
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << "x" << c.bits;
+}
 
 } // namespace
 

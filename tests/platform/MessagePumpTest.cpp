@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -60,6 +62,9 @@ struct KeyCase {
 };
 
 class KeyTranslationTest : public MessagePumpTest, public ::testing::WithParamInterface<KeyCase> {};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << (c.alt ? "Alt+" : "") << c.name;
+}
 
 } // namespace
 

@@ -94,8 +94,9 @@ TEST_F(WaterDrawing, SeenFromAboveItCoversTheViewAndFromBelowItIsCulled) {
     for (bool multitexture : {true, false}) {
         SCOPED_TRACE(multitexture);
         std::unique_ptr<WaterNode> water(multitexture ? new WaterNode() : new OneLayerWater());
-        if (!multitexture)
+        if (!multitexture) {
             EXPECT_FALSE(water->hasMultitexture());
+        }
         EXPECT_NE(middleSeenFrom(water.get(), 100.0f), sky);
         EXPECT_EQ(middleSeenFrom(water.get(), -100.0f), sky);
         // Texturing and depth writes are back as the renderer set them.

@@ -149,3 +149,19 @@ TEST(ProgramStart, WithoutALoadableLevelTheGameEndsWithAMessage) {
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     }
 }
+
+TEST(RoundEnd, NextRoundWithoutALoadableLevelEndsTheGame) {
+    GameDataSet data = smallSlab();
+    data.teamList({{"A", 1}}); // one team: the round is over from the start
+    GameSession session(data);
+    ASSERT_TRUE(session.start());
+    EXPECT_EQ(session.frameText(0.8f, HEADLINE), "Team A win!");
+    std::remove("level/island.lev");
+    session.key("Return", true);
+    ASSERT_TRUE(session.frame());
+    session.key("Return", false);
+    EXPECT_FALSE(session.frame());
+    EXPECT_EQ(session.loop().exitCode(), 1);
+    EXPECT_EQ(g_moduleManager->getSceneRoot(), nullptr);
+    EXPECT_EQ(g_moduleManager->getTeamManager(), nullptr);
+}

@@ -7,7 +7,9 @@
 #include "core/SceneNode.h"
 #include "core/SoundControl.h"
 #include "core/Timer.h"
+#include "game/DeferredDeletion.h"
 #include "game/FrameTexts.h"
+#include "game/GameLoader.h"
 #include "game/Hud.h"
 #include "game/WinMain.h"
 #include "render/Camera.h"
@@ -58,8 +60,12 @@ bool GameLoop::startUp(HINSTANCE instance) {
     // Level loading: a GameLoader is created here, before the Hud.
     new Hud;
     loadLevelList(&levelNames);
-    // Level loading: one name drawn with crtRand() % levelNames.size(), built by
-    // GameLoader::loadLevel into the current root, the loader deleted.
+    if (!startRound()) {
+        g_moduleManager->getRenderer()->killWindow();
+        delete g_moduleManager;
+        g_moduleManager = nullptr;
+        return false;
+    }
 
     texts = new FrameTexts();
 
@@ -102,18 +108,38 @@ GameLoop::FrameResult GameLoop::runFrame() {
         hud->reset();
     if (SceneNode* root = g_moduleManager->getSceneRoot())
         root->update();
+    // What died during the update is freed only now that no update runs.
+    DeferredDeletion::flush();
     drawScene();
     if (counterShown)
         texts->drawCounter();
     if (texts->drawRoundEnd(g_moduleManager->getTeamManager()) && input->wasKeyPressed(VK_RETURN)) {
-        // Next round: the scene root and then the team manager are deleted and
-        // a new random level of the same list is loaded here.
+        // Next round, at once within this frame: the scene root and then the
+        // team manager are deleted and a new random level of the same list is
+        // loaded; when none loads the game cannot go on.
+        GameLoader::deleteRound();
+        if (!startRound())
+            return FrameResult::Quit;
     }
     advanceFrameCounter();
     input->update();
     renderer->swapBuffers();
     g_moduleManager->getTimer()->update();
     return FrameResult::Continue;
+}
+
+// A level that does not load is skipped for another; without any the game
+// cannot go on.
+bool GameLoop::startRound() {
+    if (GameLoader::loadRandomLevel(levelNames))
+        return true;
+    if (levelNames.empty())
+        std::fprintf(stderr, "Kelvastor: no level names in \"level/levels.lev\"\n");
+    else
+        std::fprintf(stderr, "Kelvastor: none of the %zu levels in \"level/levels.lev\" could be loaded\n",
+                     levelNames.size());
+    quitCode = 1;
+    return false;
 }
 
 // Releases act once each, in this order; when several come in one frame the

@@ -34,6 +34,7 @@ public:
 
 private:
     bool takeMessages();
+    bool startRound();
     void handleDebugKeys(const InputControl& input);
     void drawScene();
     void advanceFrameCounter();

@@ -1,5 +1,5 @@
 // The real executable on an X server of its own: full screen 1024 x 768,
-// captioned "Kelvastor", frames cleared to the sky colour, and Escape held
+// captioned "Kelvastor", frames drawn, and Escape held
 // ends it with status 0.
 #include <gtest/gtest.h>
 
@@ -31,6 +31,9 @@ TEST(Executable, OpensFullScreenClearsFramesAndEndsOnEscape) {
     EXPECT_NE(report.find("name: Kelvastor\n"), std::string::npos) << report;
     EXPECT_NE(report.find("geometry: 1024x768\n"), std::string::npos) << report;
     EXPECT_NE(report.find("position: 0,0\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("pixel: 158,184,232\n"), std::string::npos) << report;
+    // The middle of the screen shows the active creature or what lies behind
+    // it; a black screen would mean no frame was drawn.
+    EXPECT_NE(report.find("pixel: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("pixel: 0,0,0\n"), std::string::npos) << report;
     EXPECT_NE(report.find("exit: 0\n"), std::string::npos) << report;
 }

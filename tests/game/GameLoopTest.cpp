@@ -109,10 +109,16 @@ TEST_F(GameLoopTest, StartUpOpensTheFullScreenWindowAndRegistersEveryModule) {
 }
 
 TEST_F(GameLoopTest, RandomGeneratorIsSeededWithTheTickCount) {
+    // Start-up draws the level and the drop points from the sequence, so two
+    // start-ups at the same tick leave it at the same place.
     g_now = 777;
     startWindowed();
     int first = crtRand();
-    crtSrand(777);
+    game.shutDown();
+    started = false;
+    crtSrand(1);
+    g_now = 777;
+    startWindowed();
     EXPECT_EQ(first, crtRand());
 }
 
@@ -252,7 +258,8 @@ TEST_F(GameLoopTest, WireFrameAndTexturingChangeStateWithoutAMessage) {
     frame();
     glGetIntegerv(GL_POLYGON_MODE, mode);
     EXPECT_EQ(mode[0], GL_LINE);
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    // The GL state after a whole frame tells nothing more: the water and the
+    // screen texts switch texturing on again when they are done.
     EXPECT_FALSE(game.arePolygonsFilled());
     EXPECT_FALSE(game.isTexturingOn());
     EXPECT_EQ(hudMessage(), "");

@@ -7,6 +7,7 @@
 #include "core/Timer.h"
 #include "csg/csgObject.h"
 #include "game/Hud.h"
+#include "game/WaterNode.h"
 #include "game/WeaponSlot.h"
 #include "platform/PlatformControl.h"
 #include "render/BillboardText.h"
@@ -224,6 +225,9 @@ void DataViewer::shootLevels() {
             root.addChild(wurm);
             spots.push_back(at);
         }
+        auto* water = new WaterNode;
+        water->setPosition(0, 0, 0);
+        root.addChild(water);
         root.update();
         Camera overview;
         float span = std::max(extent.x, extent.z);
@@ -309,6 +313,7 @@ void DataViewer::shootDisplay() {
     SceneNode root("root");
     root.addChild(loadModel("sky"));
     BoundingBox box = addLevel(&root, levels[0]);
+    root.addChild(new WaterNode);
     Vector3 centre = (box.min + box.max) * 0.5f, at;
     if (!groundAt(&root, centre.x, centre.z, box.max.y + 20.0f, at))
         return;

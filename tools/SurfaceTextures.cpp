@@ -112,7 +112,8 @@ Image SurfaceTextures::wurmSkin() {
     ShapePainter p(img);
     for (int cy = 0; cy < 4; ++cy)
         for (int cx = 0; cx < 4; ++cx) {
-            float x = cx * 32 + 8 + 16 * spots.lattice(cx, cy), y = cy * 32 + 8 + 16 * spots.lattice(cx + 9, cy);
+            float x = cx * 32 + 8 + 16 * spots.lattice(cx, cy),
+                  y = cy * 32 + 8 + 16 * spots.lattice(cx + 9, cy);
             p.circle(x, y, 2.5f + 3.0f * spots.lattice(cx, cy + 9), Color{0.85f, 0.38f, 0.48f, 0.8f});
         }
     return img;

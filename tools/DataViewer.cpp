@@ -6,8 +6,13 @@
 #include "core/SceneNode.h"
 #include "core/Timer.h"
 #include "csg/csgObject.h"
+#include "game/Hud.h"
+#include "game/WaterNode.h"
+#include "game/WeaponSlot.h"
 #include "platform/PlatformControl.h"
+#include "render/BillboardText.h"
 #include "render/Camera.h"
+#include "render/Font.h"
 #include "render/GLRenderer.h"
 #include "render/GLTextureLoader.h"
 #include "render/MS3DModel.h"
@@ -220,6 +225,9 @@ void DataViewer::shootLevels() {
             root.addChild(wurm);
             spots.push_back(at);
         }
+        auto* water = new WaterNode;
+        water->setPosition(0, 0, 0);
+        root.addChild(water);
         root.update();
         Camera overview;
         float span = std::max(extent.x, extent.z);
@@ -296,4 +304,60 @@ void DataViewer::shootTextures() {
     glEnable(GL_CULL_FACE);
     save("textures");
     r->swapBuffers();
+}
+
+void DataViewer::shootDisplay() {
+    std::vector<std::string> levels = readLevelList();
+    if (levels.empty())
+        return;
+    SceneNode root("root");
+    root.addChild(loadModel("sky"));
+    BoundingBox box = addLevel(&root, levels[0]);
+    root.addChild(new WaterNode);
+    Vector3 centre = (box.min + box.max) * 0.5f, at;
+    if (!groundAt(&root, centre.x, centre.z, box.max.y + 20.0f, at))
+        return;
+    auto* creature = new SceneNode("Noodle");
+    creature->setPosition(at.x, at.y, at.z);
+    creature->addChild(loadModel("wurm"));
+    auto* label = new BillboardText;
+    label->setColor(1.0f, 0.45f, 0.7f, 1.0f);
+    label->setText("Noodle 100");
+    label->setPosition(0, 10, 0);
+    creature->addChild(label);
+    root.addChild(creature);
+    root.update();
+
+    Camera follow;
+    aim(follow, at + Vector3(0, 40, -40), at);
+    g_moduleManager->setCamera(&follow);
+    Hud* hud = g_moduleManager->getHud() ? g_moduleManager->getHud() : new Hud;
+    WeaponSlot slots[5];
+    const int ammo[5] = {-1, 2, 0, 1, 1};
+    std::vector<WeaponSlot*> list;
+    for (int i = 0; i < 5; ++i) {
+        slots[i].ammo = ammo[i];
+        list.push_back(&slots[i]);
+    }
+    hud->reset();
+    hud->showCrosshair();
+    hud->showPowerBar();
+    hud->setPower(0.6f);
+    hud->setWeaponList(&list);
+    hud->setSelectedWeapon(1);
+    hud->showMessage("Linear Filtering On");
+    Font big("font", 5.0f), small("font", 3.0f);
+    big.setColor(1, 0, 0, 1);
+    small.setColor(0, 1, 1, 0.8f);
+
+    Renderer* r = g_moduleManager->getRenderer();
+    r->beginFrame();
+    follow.render(&root);
+    hud->render();
+    big.printAligned(0.5f, 0.6f, "Team Pinkos win!", 2);
+    small.printAligned(0.5f, 0.5f, "Press ENTER for Next Round", 2);
+    save("display");
+    r->swapBuffers();
+    hud->setWeaponList(nullptr);
+    g_moduleManager->setCamera(nullptr);
 }

@@ -19,6 +19,8 @@ public:
     void shootCreatureAnimations();
     void shootLevels();
     void shootTextures();
+    // A creature with its label under the follow camera, with the display and the round-end texts over it.
+    void shootDisplay();
 
 private:
     void advanceClock(unsigned milliseconds);

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     viewer.shootModels();
     viewer.shootCreatureAnimations();
     viewer.shootLevels();
+    viewer.shootDisplay();
     return 0;
 }

@@ -6,10 +6,18 @@ game="$1"
 cd "$2" || exit 2
 "$game" &
 pid=$!
+# The windowed window of the start comes first and goes again at once: wait
+# for one that is still there a second later.
 window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Kelvastor$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
+for _ in $(seq 1 200); do
+    for w in $(xdotool search --name '^Kelvastor$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Kelvastor" ] && window=$w
+    done
+    if [ -n "$window" ]; then
+        sleep 1
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "Kelvastor" ] && break
+        window=""
+    fi
     sleep 0.1
 done
 if [ -z "$window" ]; then
@@ -17,8 +25,6 @@ if [ -z "$window" ]; then
     kill "$pid"
     exit 3
 fi
-# Give it a few frames.
-sleep 0.5
 echo "name: $(xdotool getwindowname "$window")"
 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/geometry: \1/p'
 xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/position: \1/p'

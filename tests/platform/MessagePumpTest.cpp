@@ -201,6 +201,14 @@ TEST_F(MessagePumpTest, QuitComesOnceAfterEverythingElseWithItsCode) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(MessagePumpTest, PumpFilteredForOneWindowLeavesTheQuitMessage) {
+    PostQuitMessage(0);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_QUIT));
+}
+
 TEST_F(MessagePumpTest, DispatchHandsMessagesToTheClassProcedure) {
     platformPushKey("Q", true);
     for (const MSG& m : take()) {

@@ -20,6 +20,7 @@ TEST(DataViewer, EveryScreenshotShowsSomething) {
         viewer.shootTextures();
         viewer.shootModels();
         viewer.shootLevels();
+        viewer.shootDisplay();
     }
     EXPECT_EQ(g_moduleManager, nullptr);
     int shots = 0;

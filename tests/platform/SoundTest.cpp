@@ -37,9 +37,18 @@ void wait(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// The mixer runs on SDL's audio thread at the pace of real time, which a busy
+// machine may slow down: wait for the end, but not for ever.
+void waitUntilSilent(FSOUND_STREAM* stream) {
+    for (int i = 0; i < 500 && platformStreamPlaying(stream); ++i)
+        wait(10);
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The test runner sets the dummy driver; a bare run needs it as well.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         platformSetFmodBackend(nullptr);
         shortSound = dir.write("short.wav", squareWave(50));
         longSound = dir.write("long.wav", squareWave(3000));
@@ -108,7 +117,7 @@ TEST_F(SoundTest, LoopedStreamKeepsPlayingWhileAOnceStreamEnds) {
     ASSERT_TRUE(once && looped);
     FSOUND_Stream_Play(1, once);
     FSOUND_Stream_Play(2, looped);
-    wait(400);
+    waitUntilSilent(once);
     EXPECT_FALSE(platformStreamPlaying(once));
     EXPECT_TRUE(platformStreamPlaying(looped));
     FSOUND_Stream_Close(once);
@@ -134,7 +143,8 @@ TEST(SoundDisk, PlayedSoundReachesTheMixedOutput) {
     FSOUND_STREAM* s = FSOUND_Stream_Open(dir.write("beep.wav", squareWave(200)).c_str(), FSOUND_2D, 0, 0);
     ASSERT_NE(s, nullptr);
     FSOUND_Stream_Play(0, s);
-    wait(500);
+    waitUntilSilent(s);
+    wait(100);
     FSOUND_Stream_Close(s);
     FSOUND_Close();
     setenv("SDL_AUDIODRIVER", previous.c_str(), 1);

@@ -1,0 +1,42 @@
+#include "game/DynamiteProjectile.h"
+
+#include "core/DebugLog.h"
+#include "render/MS3DModel.h"
+
+namespace {
+
+const char* const FUSE_SOUND = "sound/sfx/fuse.wav";
+const Vector3 GRAVITY(0.0f, -10.0f, 0.0f);
+
+} // namespace
+
+DynamiteProjectile::DynamiteProjectile(Vector3 position, Vector3 launchVelocity, Weapon* firingWeapon)
+    : Projectile(position, launchVelocity, firingWeapon, 5000) {
+    debugLog("DynamiteProjectile constructed\n");
+    MS3DModel* body = new MS3DModel("<MilkShape Model>");
+    body->load("dynamiteprojectile");
+    addChild(body);
+    setPosition(position.x, position.y, position.z);
+    sceneRoot()->addChild(this);
+    lifetime = 5000;
+    playLooped(FUSE_SOUND);
+}
+
+DynamiteProjectile::~DynamiteProjectile() {
+    debugLog("DynamiteProjectile destructed\n");
+    stopSound(FUSE_SOUND);
+}
+
+void DynamiteProjectile::update() {
+    static const BlastRecipe BLAST = {"./csg/sphereDynamite", 15.0f, 90.0f, 15.0f, true, FUSE_SOUND};
+    SceneNode::update();
+    // Each sweep stops it on the ground; the speed is never reset and keeps
+    // growing downwards, which only matters if the ground goes.
+    fly(GRAVITY);
+    if (fellOut()) {
+        vanish(FUSE_SOUND);
+        return;
+    }
+    if (lifetimeOver())
+        explode(BLAST);
+}

@@ -7,7 +7,10 @@
 #include "core/SceneNode.h"
 #include "core/SoundControl.h"
 #include "core/Timer.h"
+#include "game/DeferredDeletion.h"
+#include "game/GameLoader.h"
 #include "game/Hud.h"
+#include "game/TeamManager.h"
 #include "game/WinMain.h"
 #include "render/Camera.h"
 #include "render/GLRenderer.h"
@@ -57,8 +60,12 @@ bool GameLoop::startUp(HINSTANCE instance) {
     // Level loading: a GameLoader is created here, before the Hud.
     new Hud;
     loadLevelList(&levelNames);
-    // Level loading: one name drawn with crtRand() % levelNames.size(), built by
-    // GameLoader::loadLevel into the current root, the loader deleted.
+    if (!startRound()) {
+        g_moduleManager->getRenderer()->killWindow();
+        delete g_moduleManager;
+        g_moduleManager = nullptr;
+        return false;
+    }
 
     // Screen text: the counter, headline and prompt fonts are made here.
 
@@ -101,14 +108,42 @@ GameLoop::FrameResult GameLoop::runFrame() {
         hud->reset();
     if (SceneNode* root = g_moduleManager->getSceneRoot())
         root->update();
+    // What died during the update is freed only now that no update runs.
+    DeferredDeletion::flush();
     drawScene();
     // Screen text: the counter is drawn here when shown.
     // Round end: the winner texts and the restart on Enter come here.
+    if (!restartRoundOnEnter(*input))
+        return FrameResult::Quit;
     advanceFrameCounter();
     input->update();
     renderer->swapBuffers();
     g_moduleManager->getTimer()->update();
     return FrameResult::Continue;
+}
+
+// A level that does not load is skipped for another; without any the game
+// cannot go on.
+bool GameLoop::startRound() {
+    if (GameLoader::loadRandomLevel(levelNames))
+        return true;
+    if (levelNames.empty())
+        std::fprintf(stderr, "Kelvastor: no level names in \"level/levels.lev\"\n");
+    else
+        std::fprintf(stderr, "Kelvastor: none of the %zu levels in \"level/levels.lev\" could be loaded\n",
+                     levelNames.size());
+    quitCode = 1;
+    return false;
+}
+
+// With fewer than two teams left the round is over, and Enter starts the next
+// one at once within this frame; false when no level loads for it.
+bool GameLoop::restartRoundOnEnter(const InputControl& input) {
+    TeamManager* teams = g_moduleManager->getTeamManager();
+    if (!teams || teams->getTeamCount() >= 2 || !input.wasKeyPressed(VK_RETURN))
+        return true;
+    GameLoader::deleteRound();
+    return startRound();
 }
 
 // Releases act once each, in this order; when several come in one frame the

@@ -33,6 +33,8 @@ public:
 
 private:
     bool takeMessages();
+    bool startRound();
+    bool restartRoundOnEnter(const InputControl& input);
     void handleDebugKeys(const InputControl& input);
     void drawScene();
     void advanceFrameCounter();

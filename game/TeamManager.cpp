@@ -1,6 +1,7 @@
 #include "game/TeamManager.h"
 
 #include "core/ModuleManager.h"
+#include "game/DeferredDeletion.h"
 #include "game/Team.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void TeamManager::removeTeam(Team* team) {
     if (it == teams.end())
         return;
     teams.erase(it);
-    delete team;
+    DeferredDeletion::add(team);
 }
 
 void TeamManager::deleteAllTeams() {

@@ -14,6 +14,9 @@ std::vector<PlatformGLContext*> g_contexts;
 PlatformGLContext* g_current = nullptr;
 int g_swapCalls = 0;
 int g_swapCallsWithoutContext = 0;
+// For drivers without swap control (Xvfb's): the layer keeps the interval.
+bool g_emulateSwap = false;
+int g_emulatedInterval = 1;
 
 // Pixel format 1 is double buffered, 2 single buffered; colour and depth
 // come from the descriptor when it is set.
@@ -36,17 +39,27 @@ void countSwapCall() {
 
 BOOL swapIntervalEXT(int interval) {
     countSwapCall();
-    return g_current && SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
+    if (!g_current || interval < 0)
+        return FALSE;
+    if (g_emulateSwap) {
+        g_emulatedInterval = interval;
+        return TRUE;
+    }
+    return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
 }
 
 int getSwapIntervalEXT() {
     countSwapCall();
-    return g_current ? SDL_GL_GetSwapInterval() : 0;
+    if (!g_current)
+        return 0;
+    return g_emulateSwap ? g_emulatedInterval : SDL_GL_GetSwapInterval();
 }
 
 bool canSetSwapInterval() {
     if (!g_current)
         return false;
+    if (g_emulateSwap)
+        return true;
     int interval = SDL_GL_GetSwapInterval();
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
@@ -234,6 +247,11 @@ PROC wglGetProcAddress(LPCSTR name) {
             return hasWord(extensions, entry.extension) ? reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name))
                                                         : nullptr;
     return nullptr;
+}
+
+void platformEmulateSwapControl(bool on, int interval) {
+    g_emulateSwap = on;
+    g_emulatedInterval = interval;
 }
 
 int platformSwapIntervalCalls() {

@@ -86,6 +86,9 @@ struct PlatformWindowInfo {
 };
 bool platformWindowInfo(HWND window, PlatformWindowInfo* info);
 bool platformIsClassRegistered(const char* className);
+// Lets the swap-interval entry points work on a driver without swap control
+// (Xvfb's), keeping the interval in the layer, starting at the given one.
+void platformEmulateSwapControl(bool on, int interval = 1);
 // Calls of the swap-interval entry points, and how many of them came while no
 // GL context was current.
 int platformSwapIntervalCalls();

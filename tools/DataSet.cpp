@@ -1,9 +1,12 @@
 #include "tools/DataSet.h"
 
 #include "tools/CraterBuilder.h"
+#include "tools/CreatureModel.h"
 #include "tools/EffectTextures.h"
+#include "tools/FileOutput.h"
 #include "tools/FontAtlas.h"
 #include "tools/HudAtlas.h"
+#include "tools/PropModels.h"
 #include "tools/SoundEffects.h"
 #include "tools/SurfaceTextures.h"
 #include "tools/TerrainBuilder.h"
@@ -135,4 +138,29 @@ void DataSet::writeSounds() {
         record(e.file, WavWriter::save(path(e.file), e.make()));
 }
 
-void DataSet::writeModels() {}
+void DataSet::writeModels() {
+    struct Entry {
+        const char* name;
+        Ms3dWriter (*make)();
+    };
+    const Entry entries[] = {
+        {"sky", PropModels::sky},
+        {"wurm", CreatureModel::build},
+        {"bazooka", PropModels::bazooka},
+        {"shotgun", PropModels::shotgun},
+        {"dynamite", PropModels::dynamite},
+        {"beamer", PropModels::beamer},
+        {"airstrike", PropModels::airstrike},
+        {"rocket", PropModels::rocket},
+        {"dynamiteprojectile", PropModels::dynamiteProjectile},
+    };
+    for (const Entry& e : entries) {
+        Ms3dWriter model = e.make();
+        std::string rel = std::string("mesh/") + e.name + ".ms3d";
+        record(rel, FileOutput::write(path(rel), model.serialize()));
+        if (!model.animations.empty()) {
+            std::string ani = std::string("mesh/") + e.name + ".ani";
+            record(ani, FileOutput::write(path(ani), model.aniText()));
+        }
+    }
+}

@@ -113,11 +113,17 @@ Image SurfaceTextures::wurmSkin() {
 }
 
 Image SurfaceTextures::wurmEye() {
+    // s goes once around the eyeball and t only from pole to pole, so round spots
+    // on the ball are half as wide as they are high in the texture.
     Image img(64, 64, Color{0.97f, 0.97f, 0.97f, 1});
     ShapePainter p(img);
-    p.circle(32, 32, 13, Color{0.15f, 0.35f, 0.75f, 1});
-    p.circle(32, 32, 8, Color{0.02f, 0.02f, 0.02f, 1});
-    p.circle(36, 28, 3, Color{1, 1, 1, 1});
+    auto spot = [&](float cx, float cy, float r, const Color& c) {
+        p.shape(
+            0, 0, 63, 63, [=](float x, float y) { return std::hypot((x - cx) * 2.0f, y - cy) - r; }, c);
+    };
+    spot(32, 32, 14, Color{0.15f, 0.35f, 0.75f, 1});
+    spot(32, 32, 9, Color{0.02f, 0.02f, 0.02f, 1});
+    spot(34, 36, 3.5f, Color{1, 1, 1, 1});
     return img;
 }
 

@@ -170,4 +170,8 @@ TEST_F(SoundControlTest, StandInTracksWhatSoundsOnWhichChannel) {
     EXPECT_EQ(sound.channelOf(WALK), -1);
     EXPECT_EQ(sound.playingOn(1), std::vector<std::string>{"sound/sfx/Missile.wav"});
     EXPECT_TRUE(sound.playingOn(3).empty());
+    // The next effect on channel 1 ends the flight sound there, as the mixer does.
+    control->play("sound/sfx/Explosion1.wav", false, 1);
+    EXPECT_FALSE(sound.isPlaying("sound/sfx/Missile.wav"));
+    EXPECT_EQ(sound.playingOn(1), std::vector<std::string>{"sound/sfx/Explosion1.wav"});
 }

@@ -1,5 +1,6 @@
 #include "render/Camera.h"
 #include "core/ModuleManager.h"
+#include "support/MathExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,14 @@ protected:
     ModuleManager registry;
 };
 
-void expectVector(const Vector3& actual, float x, float y, float z) {
-    EXPECT_FLOAT_EQ(actual.x, x);
-    EXPECT_FLOAT_EQ(actual.y, y);
-    EXPECT_FLOAT_EQ(actual.z, z);
-}
-
 } // namespace
 
 TEST_F(CameraSetup, StartsWithTheGameDefaults) {
     Camera camera;
     EXPECT_EQ(camera.getName(), "<no name>");
-    expectVector(camera.getDirection(), 0, 0, -1);
-    expectVector(camera.up, 0, 1, 0);
-    expectVector(camera.side, 1, 0, 0);
+    expectVectorNear(camera.getDirection(), Vector3(0, 0, -1), 1e-6f);
+    expectVectorNear(camera.up, Vector3(0, 1, 0), 1e-6f);
+    expectVectorNear(camera.side, Vector3(1, 0, 0), 1e-6f);
     EXPECT_FLOAT_EQ(camera.getFov(), 45.0f);
     EXPECT_FLOAT_EQ(camera.getNear(), 0.1f);
     EXPECT_FLOAT_EQ(camera.getFar(), 3500.0f);
@@ -57,13 +52,13 @@ TEST_F(CameraSetup, EyeIsTheParentsTranslationPlusItsOwn) {
     creature.setPosition(10.0f, 0.0f, 5.0f);
     creature.setRotationY(1.3f); // the parent's turn never moves the eye
     camera->setPosition(0.0f, 70.0f, 0.0f);
-    expectVector(camera->eyePosition(), 10, 70, 5);
+    expectVectorNear(camera->eyePosition(), Vector3(10, 70, 5), 1e-6f);
 }
 
 TEST_F(CameraSetup, EyeOfACameraWithoutParentIsItsOwnTranslation) {
     Camera camera;
     camera.setPosition(3.0f, -2.0f, 8.0f);
-    expectVector(camera.eyePosition(), 3, -2, 8);
+    expectVectorNear(camera.eyePosition(), Vector3(3, -2, 8), 1e-6f);
 }
 
 TEST_F(CameraSetup, DestroyedActiveCameraLeavesTheRegistry) {

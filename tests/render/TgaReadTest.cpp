@@ -1,3 +1,4 @@
+#include "TgaBytes.h"
 #include "core/ModuleManager.h"
 #include "render/GLTextureLoader.h"
 #include "render/TextureManager.h"
@@ -12,19 +13,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// A TGA file as our own tools write it: header, then the pixels as given.
-std::string tgaFile(int width, int height, int bpp, const Bytes& pixels) {
-    std::string file(18, '\0');
-    file[2] = 2;
-    file[12] = char(width & 0xff);
-    file[13] = char(width >> 8);
-    file[14] = char(height & 0xff);
-    file[15] = char(height >> 8);
-    file[16] = char(bpp);
-    file.append(pixels.begin(), pixels.end());
-    return file;
-}
 
 std::string withByte(std::string file, size_t offset, unsigned char value) {
     file[offset] = char(value);
@@ -90,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTga{"ColourMapped", withByte(withByte(GOOD, 1, 1), 2, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithColourMapType", withByte(GOOD, 1, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithImageId", withByte(GOOD, 0, 4), GLTextureLoader::UNKNOWN_TYPE},
-        RefusedTga{"WithColourMapSpec", withByte(GOOD, 5, 1), GLTextureLoader::UNKNOWN_TYPE},
+        RefusedTga{"WithColourMapLength", withByte(GOOD, 5, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithXOrigin", withByte(GOOD, 8, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"WithYOrigin", withByte(GOOD, 11, 1), GLTextureLoader::UNKNOWN_TYPE},
         RefusedTga{"SixteenBits", tgaFile(2, 1, 16, {1, 2, 3, 4}), GLTextureLoader::INVALID_INFO},

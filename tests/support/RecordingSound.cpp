@@ -139,6 +139,9 @@ signed char RecordingSound::setMode(FSOUND_STREAM* handle, unsigned int mode) {
 
 int RecordingSound::play(int channel, FSOUND_STREAM* handle) {
     Stream* stream = record(handle);
+    for (const auto& other : active->streams)
+        if (other->playing && other->channel == channel)
+            other->playing = false;
     stream->channel = channel;
     stream->playing = true;
     active->add(SoundCall::PLAY, stream);

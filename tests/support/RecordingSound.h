@@ -45,8 +45,10 @@ public:
     int count(SoundCall::Kind kind, const std::string& file) const;
     void clear() { log.clear(); }
 
-    // What is sounding now: a stream counts as playing from its play until its
-    // stop or close; its channel is the one of its last play.
+    // What is sounding now, as the real layer has it: a stream plays from its
+    // play until its stop, its close or another stream's play on its channel
+    // (a play on a channel ends what played there); a non-looped sound never
+    // runs out here. Its channel is the one of its last play.
     bool isPlaying(const std::string& file) const;
     int channelOf(const std::string& file) const; // -1 when not playing
     bool isLooped(const std::string& file) const; // SetMode asked for FSOUND_LOOP_NORMAL

@@ -8,6 +8,7 @@
 #include "core/SoundControl.h"
 #include "core/Timer.h"
 #include "game/DeferredDeletion.h"
+#include "game/FrameTexts.h"
 #include "game/GameLoader.h"
 #include "game/Hud.h"
 #include "game/TeamManager.h"
@@ -67,7 +68,7 @@ bool GameLoop::startUp(HINSTANCE instance) {
         return false;
     }
 
-    // Screen text: the counter, headline and prompt fonts are made here.
+    texts = new FrameTexts();
 
     frameCount = 0;
     lastCounterTicks = g_moduleManager->getTimer()->getLastTicks();
@@ -111,8 +112,9 @@ GameLoop::FrameResult GameLoop::runFrame() {
     // What died during the update is freed only now that no update runs.
     DeferredDeletion::flush();
     drawScene();
-    // Screen text: the counter is drawn here when shown.
-    // Round end: the winner texts and the restart on Enter come here.
+    if (counterShown)
+        texts->drawCounter();
+    texts->drawRoundEnd(g_moduleManager->getTeamManager());
     if (!restartRoundOnEnter(*input))
         return FrameResult::Quit;
     advanceFrameCounter();
@@ -214,7 +216,9 @@ void GameLoop::advanceFrameCounter() {
 }
 
 void GameLoop::shutDown() {
-    // Screen text: the three fonts are deleted here.
+    // The fonts' display lists go with the context: delete them first.
+    delete texts;
+    texts = nullptr;
     levelNames.clear();
     g_moduleManager->getRenderer()->killWindow();
     delete g_moduleManager;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class FrameTexts;
 class InputControl;
 
 class GameLoop {
@@ -46,4 +47,5 @@ private:
     bool polygonsFilled = true;
     bool texturingOn = true;
     int quitCode = 0;
+    FrameTexts* texts = nullptr; // owned; lives while the window does
 };

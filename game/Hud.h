@@ -2,7 +2,8 @@
 // power bar, the active team's weapon bar and one timed message. Reset at the
 // start of every frame and filled by the objects updated during it; only the
 // message outlives a frame. Registers itself; the registry owns it. The "hud"
-// texture is borrowed from the texture manager; the two fonts are owned.
+// texture is borrowed from the texture manager; the two fonts are owned. Make
+// it after the window: its fonts build display lists.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,12 @@ public:
     uint32_t getMessageStart() const { return messageStart; }
 
 private:
+    void renderCenterMark();
+    void renderWeaponIcons();
+    void renderPowerBar();
+    void renderWeaponNumbers();
+    void renderMessage();
+
     Font* font = nullptr;
     Font* smallFont = nullptr;
     Texture* hudTexture = nullptr;

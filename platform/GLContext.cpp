@@ -10,7 +10,15 @@
 
 namespace {
 
-std::vector<PlatformGLContext*> g_contexts;
+// A context whose deletion failed stays open until the process ends, as on
+// WGL; its record goes with the list then instead of leaking.
+struct ContextList : std::vector<PlatformGLContext*> {
+    ~ContextList() {
+        for (PlatformGLContext* c : *this)
+            delete c;
+    }
+};
+ContextList g_contexts;
 PlatformGLContext* g_current = nullptr;
 int g_swapCalls = 0;
 int g_swapCallsWithoutContext = 0;

@@ -10,3 +10,5 @@ if [ -z "${DISPLAY:-}" ]; then
     run=(xvfb-run -a -s "-screen 0 1024x768x24")
 fi
 "${run[@]}" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# The same suite again under the address and undefined-behaviour sanitizers.
+scripts/test-sanitize.sh

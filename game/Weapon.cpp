@@ -80,7 +80,8 @@ bool Weapon::buttonDown() const {
 }
 
 uint32_t Weapon::now() {
-    return g_moduleManager->getTimer()->getLastTicks();
+    Timer* timer = g_moduleManager->getTimer();
+    return timer ? timer->getLastTicks() : 0;
 }
 
 int32_t Weapon::since(uint32_t tick) {

@@ -8,8 +8,8 @@
 
 class Airstrike : public Weapon {
 public:
-    static const int SLOT = 4;
-    static const int ROCKETS = 5;
+    static constexpr int SLOT = 4;
+    static constexpr int ROCKETS = 5;
 
     explicit Airstrike(Team* owner);
     ~Airstrike() override;

@@ -7,8 +7,8 @@
 
 class Bazooka : public Weapon {
 public:
-    static const int SLOT = 0;
-    static const int32_t FULL_CHARGE_MS = 1000;
+    static constexpr int SLOT = 0;
+    static constexpr int32_t FULL_CHARGE_MS = 1000;
 
     explicit Bazooka(Team* owner);
     ~Bazooka() override;

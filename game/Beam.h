@@ -8,7 +8,7 @@
 
 class Beam : public Weapon {
 public:
-    static const int SLOT = 3;
+    static constexpr int SLOT = 3;
 
     explicit Beam(Team* owner);
     ~Beam() override;

@@ -6,7 +6,7 @@
 
 class Dynamite : public Weapon {
 public:
-    static const int SLOT = 2;
+    static constexpr int SLOT = 2;
 
     explicit Dynamite(Team* owner);
     ~Dynamite() override;

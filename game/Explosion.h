@@ -21,8 +21,8 @@ void billboardCorners(Vector3 corners[4]);
 
 class Explosion : public SceneNode {
 public:
-    static const int FRAME_COUNT = 25;
-    static const int32_t DURATION_MS = 1000;
+    static constexpr int FRAME_COUNT = 25;
+    static constexpr int32_t DURATION_MS = 1000;
 
     Explosion(std::string textureName, Vector3 position, float size);
     ~Explosion() override;

@@ -16,7 +16,7 @@ class Texture;
 
 class ParticleSystem : public SceneNode {
 public:
-    static const int CAPACITY = 200;
+    static constexpr int CAPACITY = 200;
 
     explicit ParticleSystem(std::string textureName);
     ~ParticleSystem() override;

@@ -6,8 +6,8 @@
 
 class Shotgun : public Weapon {
 public:
-    static const int SLOT = 1;
-    static const int32_t SHOT_SPACING_MS = 1500;
+    static constexpr int SLOT = 1;
+    static constexpr int32_t SHOT_SPACING_MS = 1500;
     static constexpr float SHELL_SPEED = 1000.0f;
 
     explicit Shotgun(Team* owner);

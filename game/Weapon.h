@@ -51,7 +51,7 @@ public:
     bool pressed = false;
     bool fired = false;
 
-    static const int32_t TURN_END_WAIT_MS = 2000;
+    static constexpr int32_t TURN_END_WAIT_MS = 2000;
 
 protected:
     enum class Sight { Crosshair, CrosshairAndPower, TargetMarker };

@@ -129,8 +129,8 @@ TEST_F(WeaponTurn, BazookaReleasedAfterHalfASecondLaunchesAtHalfPower) {
     EXPECT_NEAR(-0.1f, rockets[0]->velocity.y, 1e-4);
     EXPECT_GT(rockets[0]->getPosition().z, muzzle.z);
     EXPECT_EQ(1u, bazooka->shotsFired);
-    const std::vector<std::string> expected = {POWER_UP + std::string("@1"),
-                                               "sound/sfx/ROCKETPOWERRELEASE.wav@2", "sound/sfx/Missile.wav@1"};
+    const std::vector<std::string> expected = {
+        POWER_UP + std::string("@1"), "sound/sfx/ROCKETPOWERRELEASE.wav@2", "sound/sfx/Missile.wav@1"};
     EXPECT_EQ(expected, playedFiles());
     EXPECT_FALSE(world.sound().isLooped("sound/sfx/ROCKETPOWERRELEASE.wav"));
 }
@@ -247,7 +247,8 @@ TEST_F(WeaponTurn, BeamTeleportsTheHolderToTheAimedGroundInTheSameFrame) {
     EXPECT_NEAR(20.0f, at.x, 0.01f);
     EXPECT_NEAR(5.0f, at.y, 0.1f);
     EXPECT_NEAR(10.0f, at.z, 0.01f);
-    Vector3 eyeOffset = holder->followCamera->worldMatrix.getTranslation() - holder->worldMatrix.getTranslation();
+    Vector3 eyeOffset =
+        holder->followCamera->worldMatrix.getTranslation() - holder->worldMatrix.getTranslation();
     EXPECT_LE(eyeOffset.length(), 45.1f) << "the cameras came along in the nested update";
     EXPECT_TRUE(world.hud()->isTargetFound());
     // The nested update started the wait and counted the ammunition down.

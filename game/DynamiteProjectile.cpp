@@ -1,7 +1,6 @@
 #include "game/DynamiteProjectile.h"
 
 #include "core/DebugLog.h"
-#include "render/MS3DModel.h"
 
 namespace {
 
@@ -13,11 +12,8 @@ const Vector3 GRAVITY(0.0f, -10.0f, 0.0f);
 DynamiteProjectile::DynamiteProjectile(Vector3 position, Vector3 launchVelocity, Weapon* firingWeapon)
     : Projectile(position, launchVelocity, firingWeapon, 5000) {
     debugLog("DynamiteProjectile constructed\n");
-    MS3DModel* body = new MS3DModel("<MilkShape Model>");
-    body->load("dynamiteprojectile");
-    addChild(body);
-    setPosition(position.x, position.y, position.z);
-    sceneRoot()->addChild(this);
+    addModel("dynamiteprojectile");
+    enterScene(position);
     lifetime = 5000;
     playLooped(FUSE_SOUND);
 }

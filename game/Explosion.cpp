@@ -34,6 +34,23 @@ void billboardCorners(Vector3 corners[4]) {
     corners[3] = (right + up) * -1.0f;
 }
 
+void beginBillboards(Texture* texture) {
+    glPushMatrix();
+    glDisable(GL_LIGHTING);
+    // Depth is tested but not written, so a sprite never hides what lies behind it.
+    glDepthMask(GL_FALSE);
+    if (texture)
+        texture->bind();
+    glBegin(GL_QUADS);
+}
+
+void endBillboards() {
+    glEnd();
+    glEnable(GL_LIGHTING);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+}
+
 Explosion::Explosion(std::string textureName, Vector3 centre, float halfSize)
     : SceneNode(textureName), position(centre), size(halfSize) {
     for (int i = 0; i < FRAME_COUNT; ++i)
@@ -72,21 +89,12 @@ void Explosion::render() {
     const Vector2& cell = frames[currentFrame()];
     const Vector2 texCoords[4] = {Vector2(cell.x + CELL, cell.y + CELL), Vector2(cell.x + CELL, cell.y),
                                   Vector2(cell.x, cell.y), Vector2(cell.x, cell.y + CELL)};
-    glPushMatrix();
-    glDisable(GL_LIGHTING);
-    // Depth is tested but not written, so the sprite never hides what lies behind it.
-    glDepthMask(GL_FALSE);
-    if (texture)
-        texture->bind();
-    glBegin(GL_QUADS);
+    beginBillboards(texture);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (int i = 0; i < 4; ++i) {
         Vector3 p = position + corners[i] * size;
         glTexCoord2f(texCoords[i].x, texCoords[i].y);
         glVertex3f(p.x, p.y, p.z);
     }
-    glEnd();
-    glEnable(GL_LIGHTING);
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
+    endBillboards();
 }

@@ -18,6 +18,10 @@ class Texture;
 // as the viewer sees it), spanned by the active camera's axes. The smoke uses
 // them too.
 void billboardCorners(Vector3 corners[4]);
+// Around a batch of billboard quads: lighting and depth writes off (the depth
+// test stays), the texture bound when there is one; both back on afterwards.
+void beginBillboards(Texture* texture);
+void endBillboards();
 
 class Explosion : public SceneNode {
 public:

@@ -5,7 +5,6 @@
 #include "core/Timer.h"
 #include "game/Explosion.h"
 #include "platform/Win32Api.h"
-#include "render/Texture.h"
 #include "render/TextureManager.h"
 
 #include <GL/gl.h>
@@ -82,12 +81,7 @@ void ParticleSystem::render() {
     static const float TEX_COORDS[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Vector3 corners[4];
     billboardCorners(corners);
-    glPushMatrix();
-    glDisable(GL_LIGHTING);
-    glDepthMask(GL_FALSE);
-    if (texture)
-        texture->bind();
-    glBegin(GL_QUADS);
+    beginBillboards(texture);
     // Spent slots draw too, fully transparent: the batch never changes size.
     for (int i = 0; i < capacity; ++i) {
         glColor4f(1.0f, 1.0f, 1.0f, life[i]);
@@ -98,8 +92,5 @@ void ParticleSystem::render() {
             glVertex3f(p.x, p.y, p.z);
         }
     }
-    glEnd();
-    glEnable(GL_LIGHTING);
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
+    endBillboards();
 }

@@ -11,6 +11,7 @@
 #include "game/Blast.h"
 #include "game/Explosion.h"
 #include "game/Weapon.h"
+#include "render/MS3DModel.h"
 
 namespace {
 
@@ -63,6 +64,17 @@ void Projectile::stopSound(const char* file) {
     // At shutdown the sound control goes before the scene: nothing to stop then.
     if (SoundControl* sound = g_moduleManager->getSoundControl())
         sound->stop(file);
+}
+
+void Projectile::addModel(const char* modelName) {
+    MS3DModel* body = new MS3DModel("<MilkShape Model>");
+    body->load(modelName);
+    addChild(body);
+}
+
+void Projectile::enterScene(const Vector3& position) {
+    setPosition(position.x, position.y, position.z);
+    sceneRoot()->addChild(this);
 }
 
 void Projectile::fly(const Vector3& gravity) {

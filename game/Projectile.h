@@ -49,6 +49,11 @@ protected:
         const char* flightSound; // stopped when it explodes; null for none
     };
 
+    // The drawn body, a plain child; a model that does not load draws nothing.
+    void addModel(const char* modelName);
+    // Placed at the launch point and appended to the root: it moves in this
+    // very frame when made during the scene update.
+    void enterScene(const Vector3& position);
     // Gravity, one stop-at-contact sweep from the world position, the new place.
     void fly(const Vector3& gravity);
     bool fellOut() const;

@@ -3,7 +3,6 @@
 #include "collision/CollisionPacket.h"
 #include "core/DebugLog.h"
 #include "game/ParticleSystem.h"
-#include "render/MS3DModel.h"
 
 namespace {
 
@@ -15,14 +14,11 @@ const Vector3 GRAVITY(0.0f, -10.0f, 0.0f);
 Rocket::Rocket(Vector3 position, Vector3 launchVelocity, Weapon* firingWeapon)
     : Projectile(position, launchVelocity, firingWeapon, 5000) {
     debugLog("Rocket constructed\n");
-    MS3DModel* body = new MS3DModel("<MilkShape Model>");
-    body->load("rocket");
-    addChild(body);
+    addModel("rocket");
     smoke = new ParticleSystem("smoke");
     smoke->link(&smoke);
     sceneRoot()->addChild(smoke);
-    setPosition(position.x, position.y, position.z);
-    sceneRoot()->addChild(this);
+    enterScene(position);
     // Every rocket shares this one stream: the first to end silences them all.
     playLooped(FLIGHT_SOUND);
 }

@@ -6,8 +6,7 @@
 ShotgunBullet::ShotgunBullet(Vector3 position, Vector3 launchVelocity, Weapon* firingWeapon)
     : Projectile(position, launchVelocity, firingWeapon, 5000) {
     debugLog("ShotgunBullet constructed\n");
-    setPosition(position.x, position.y, position.z);
-    sceneRoot()->addChild(this);
+    enterScene(position);
     lifetime = 1000;
 }
 

@@ -34,14 +34,8 @@ class WeaponTurn : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world.ok());
-        world.addSlab(-60, -60, 60, 60, 0);
-        teamA = world.addTeam("A", 1);
-        teamB = world.addTeam("B", 1);
-        world.startTurns();
-        holder = world.activeWurm();
-        ASSERT_EQ(teamB->getCurrentWurm(), holder);
-        world.place(teamA->getCurrentWurm(), Vector3(-40, 6, -40));
-        world.place(holder, Vector3(0, 6, 0));
+        holder = world.startDuel(&teamA, &teamB);
+        ASSERT_TRUE(holder && holder->isActive());
     }
 
     Weapon* take(int slot) {

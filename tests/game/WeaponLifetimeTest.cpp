@@ -26,14 +26,8 @@ class WeaponLifetime : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world.ok());
-        world.addSlab(-60, -60, 60, 60, 0);
-        teamA = world.addTeam("A", 1);
-        teamB = world.addTeam("B", 1);
-        world.startTurns();
-        holder = teamB->getCurrentWurm();
+        holder = world.startDuel(&teamA, &teamB);
         ASSERT_TRUE(holder && holder->isActive());
-        world.place(teamA->getCurrentWurm(), Vector3(-40, 6, -40));
-        world.place(holder, Vector3(0, 6, 0));
     }
 
     Weapon* fire(int slot) {

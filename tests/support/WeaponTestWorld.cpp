@@ -129,6 +129,17 @@ void WeaponTestWorld::startTurns() {
     teams()->startFirstTurn();
 }
 
+Wurm* WeaponTestWorld::startDuel(Team** teamA, Team** teamB) {
+    addSlab(-60, -60, 60, 60, 0);
+    *teamA = addTeam("A", 1);
+    *teamB = addTeam("B", 1);
+    startTurns();
+    Wurm* holder = (*teamB)->getCurrentWurm();
+    place((*teamA)->getCurrentWurm(), Vector3(-40, 6, -40));
+    place(holder, Vector3(0, 6, 0));
+    return holder;
+}
+
 void WeaponTestWorld::place(Wurm* wurm, Vector3 p) {
     wurm->setPosition(p.x, p.y, p.z);
     frames(5);

@@ -54,6 +54,10 @@ public:
     // to the team manager (made on first use).
     Team* addTeam(const std::string& name, unsigned count);
     void startTurns();
+    // The usual duel: a wide slab at height 0, teams A and B of one creature
+    // each; B plays first, standing at (0, 6, 0) and looking along +z, A
+    // waits at (-40, 6, -40). Returns B's creature.
+    Wurm* startDuel(Team** teamA, Team** teamB);
     // Puts the creature at p and lets it settle for a few frames.
     void place(Wurm* wurm, Vector3 p);
     // Attaches the weapon as the team's selection would.

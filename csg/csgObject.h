@@ -61,6 +61,12 @@ public:
     bool isExtensionSupported(const char* name) const;
 
     // The difference: splitting faces.
+    struct CutEnd {
+        Vector3d position;
+        double distance;
+        int type;          // VERTEX, EDGE or FACE
+        csgVertex* vertex; // the corner, or the first corner of the crossed edge
+    };
     void splitFaces(csgObject* other);
     void splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other);
     static Vector2d interpolateTexCoord(const csgPolygon* face, const Vector3d& p);
@@ -107,14 +113,23 @@ private:
     void rebuildBound();
     void computeVertexNormals();
 
+    void breakAlongEdge(csgFaceGroup* group, int index, const CutEnd& start, const CutEnd& end);
+    void breakAcross(csgFaceGroup* group, int index, const CutEnd& first, const CutEnd& second);
+    void breakInside(csgFaceGroup* group, int index, const Vector3d& startPos, const Vector3d& endPos);
     csgVertex* addCutVertex(const Vector3d& point);
     void breakFace(csgFaceGroup* group, int index, const std::vector<Vector3d>& points, const int (*rows)[3],
                    int numFaces, int caseNumber);
+    // A piece of a broken or copied face: kept, covering nothing, or too flat
+    // to have a normal.
+    enum { PIECE_KEPT, PIECE_EMPTY, PIECE_FLAT };
+    static int pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c);
     csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                            const Vector2d& uvB, const Vector2d& uvC);
     void removeClassifiedFaces();
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
+    bool stitchRound();
+    void stitchCracks();
 
     void initDrawing();
     void fillArrays();

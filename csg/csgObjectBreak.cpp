@@ -45,6 +45,14 @@ int rowOfEdge(int edge) {
 const double FLAT_AREA = 1e-14;
 } // namespace
 
+int csgObject::pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c) {
+    if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
+        return PIECE_EMPTY;
+    if (0.5 * (b->position - a->position).cross(c->position - a->position).length() <= FLAT_AREA)
+        return PIECE_FLAT;
+    return PIECE_KEPT;
+}
+
 // A cut point becomes a vertex on the cut, whether it is new or an existing
 // vertex that it meets: either way the status spread must stop there.
 csgVertex* csgObject::addCutVertex(const Vector3d& point) {
@@ -75,18 +83,13 @@ void csgObject::breakFace(csgFaceGroup* group, int index, const std::vector<Vect
     bool pieceWanted[5] = {false, false, false, false, false};
     bool anyPiece = false;
     for (int r = 0; r < numFaces; ++r) {
-        const csgVertex* p = corner[rows[r][0]];
-        const csgVertex* q = corner[rows[r][1]];
-        const csgVertex* s = corner[rows[r][2]];
-        if (p->position.equals(q->position) || p->position.equals(s->position) ||
-            q->position.equals(s->position))
-            continue;
-        if (0.5 * (q->position - p->position).cross(s->position - p->position).length() <= FLAT_AREA) {
+        const int kind = pieceKind(corner[rows[r][0]], corner[rows[r][1]], corner[rows[r][2]]);
+        if (kind == PIECE_FLAT) {
             anyPiece = false;
             break;
         }
-        pieceWanted[r] = true;
-        anyPiece = true;
+        pieceWanted[r] = kind == PIECE_KEPT;
+        anyPiece = anyPiece || pieceWanted[r];
     }
     if (!anyPiece) {
         debugLog("kill %d\n", caseNumber);

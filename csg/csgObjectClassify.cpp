@@ -61,8 +61,13 @@ csgPolygon* csgObject::copyFace(const csgPolygon* src) {
             corner[k] = copy;
         }
     }
-    return addFaceUV(groups[0].get(), corner[0], corner[1], corner[2], src->getUvA(), src->getUvB(),
-                     src->getUvC());
+    // A piece that a break kept however small is copied alike, or the wall
+    // of the hole would miss it.
+    if (pieceKind(corner[0], corner[1], corner[2]) != PIECE_KEPT)
+        return addFaceUV(groups[0].get(), corner[0], corner[1], corner[2], src->getUvA(), src->getUvB(),
+                         src->getUvC());
+    return addPieceUV(groups[0].get(), corner[0], corner[1], corner[2], src->getUvA(), src->getUvB(),
+                      src->getUvC());
 }
 
 void csgObject::subtract(csgObject* other) {
@@ -76,6 +81,7 @@ void csgObject::subtract(csgObject* other) {
     other->classifyFaces(this);
     removeClassifiedFaces();
     copyInsideFaces(other);
+    stitchCracks();
     resetAfterDifference();
     const long elapsed = static_cast<long>(now() - t0);
     computeVertexNormals();

@@ -92,98 +92,119 @@ void csgObject::splitFaces(csgObject* other) {
     }
 }
 
+namespace {
+int rankOf(int type) {
+    return type == VERTEX ? 0 : (type == EDGE ? 1 : 2);
+}
+
+} // namespace
+
 void csgObject::splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other) {
-    const csgPolygon* face = (*group)[index];
-    csgVertex* a = face->getA();
-    csgVertex* b = face->getB();
-    csgVertex* c = face->getC();
     const int middleType = own->getMiddleType();
 
-    Vector3d startPos = own->getStartPosition();
-    double startDist = own->getStartDistance();
-    int startType = own->getStartType();
+    CutEnd start{own->getStartPosition(), own->getStartDistance(), own->getStartType(),
+                 own->getStartVertex()};
     if (own->getStartDistance() + CSG_TOLERANCE < other->getStartDistance()) {
-        startPos = other->getStartPosition();
-        startDist = other->getStartDistance();
-        startType = middleType;
+        start.position = other->getStartPosition();
+        start.distance = other->getStartDistance();
+        start.type = middleType;
     }
-    Vector3d endPos = own->getEndPosition();
-    double endDist = own->getEndDistance();
-    int endType = own->getEndType();
+    CutEnd end{own->getEndPosition(), own->getEndDistance(), own->getEndType(), own->getEndVertex()};
     if (own->getEndDistance() - CSG_TOLERANCE > other->getEndDistance()) {
-        endPos = other->getEndPosition();
-        endDist = other->getEndDistance();
-        endType = middleType;
+        end.position = other->getEndPosition();
+        end.distance = other->getEndDistance();
+        end.type = middleType;
     }
-    csgVertex* startVertex = own->getStartVertex();
-    csgVertex* endVertex = own->getEndVertex();
 
-    if (startType == VERTEX)
-        startVertex->status = BOUNDARY;
-    if (endType == VERTEX)
-        endVertex->status = BOUNDARY;
-    if (startType == VERTEX && endType == VERTEX)
+    if (start.type == VERTEX)
+        start.vertex->status = BOUNDARY;
+    if (end.type == VERTEX)
+        end.vertex->status = BOUNDARY;
+    if (start.type == VERTEX && end.type == VERTEX)
         return;
-
     if (middleType == EDGE) {
-        auto isEdge = [&](const csgVertex* p, const csgVertex* q) {
-            return (startVertex == p && endVertex == q) || (startVertex == q && endVertex == p);
-        };
-        const int edge = isEdge(a, b) ? 1 : (isEdge(b, c) ? 2 : 3);
-        const bool forward = (startVertex == a && endVertex == b) || (startVertex == b && endVertex == c) ||
-                             (startVertex == c && endVertex == a);
-        if (startType == VERTEX)
-            breakFaceInTwoAtEdge(group, index, endPos, edge);
-        else if (endType == VERTEX)
-            breakFaceInTwoAtEdge(group, index, startPos, edge);
-        else if (startDist == endDist)
-            breakFaceInTwoAtEdge(group, index, endPos, edge);
-        else if (forward)
-            breakFaceInThreeAtEdge(group, index, startPos, endPos, edge);
-        else
-            breakFaceInThreeAtEdge(group, index, endPos, startPos, edge);
+        breakAlongEdge(group, index, start, end);
         return;
     }
-
-    if (startType == VERTEX && endType == EDGE)
-        breakFaceInTwoAtVertex(group, index, endPos, endVertex);
-    else if (startType == VERTEX && endType == FACE)
-        breakFaceInThreeAtVertex(group, index, endPos, startVertex);
-    else if (startType == EDGE && endType == VERTEX)
-        breakFaceInTwoAtVertex(group, index, startPos, startVertex);
-    else if (startType == EDGE && endType == EDGE)
-        breakFaceInThreeEdges(group, index, startPos, endPos, startVertex, endVertex);
-    else if (startType == EDGE && endType == FACE)
-        breakFaceInFour(group, index, startPos, endPos, startVertex);
-    else if (startType == FACE && endType == VERTEX)
-        breakFaceInThreeAtVertex(group, index, startPos, endVertex);
-    else if (startType == FACE && endType == EDGE)
-        breakFaceInFour(group, index, endPos, startPos, endVertex);
-    else if (startType == FACE && endType == FACE) {
-        if (startPos.equals(endPos)) {
-            breakFaceInThreeAtPoint(group, index, startPos);
-            return;
-        }
-        // The corner best lined up with the cut gets the fan of the five faces.
-        auto lineUp = [&](const csgVertex* corner) {
-            Vector3d u = endPos - corner->position;
-            u.normalize();
-            return std::fabs((startPos - endPos).dot(u));
-        };
-        const double va = lineUp(a);
-        const double vb = lineUp(b);
-        const double vc = lineUp(c);
-        int lined = 3;
-        if (va > vb && va > vc)
-            lined = 1;
-        else if (vb > vc && vb > va)
-            lined = 2;
-        const Vector3d& linedPos = (lined == 1 ? a : (lined == 2 ? b : c))->position;
-        if ((endPos - linedPos).length() < (startPos - linedPos).length())
-            breakFaceInFive(group, index, startPos, endPos, lined);
-        else
-            breakFaceInFive(group, index, endPos, startPos, lined);
+    if (rankOf(start.type) > rankOf(end.type)) {
+        // The cases are one-sided: the end of the lower rank comes first.
+        breakAcross(group, index, end, start);
+        return;
     }
+    breakAcross(group, index, start, end);
+}
+
+// The cut runs along the edge between the start and end vertices; the first
+// point handed on is always the one nearer the edge's first corner.
+void csgObject::breakAlongEdge(csgFaceGroup* group, int index, const CutEnd& start, const CutEnd& end) {
+    const csgPolygon* face = (*group)[index];
+    const csgVertex* a = face->getA();
+    const csgVertex* b = face->getB();
+    const csgVertex* c = face->getC();
+    const csgVertex* sv = start.vertex;
+    const csgVertex* ev = end.vertex;
+    auto isEdge = [&](const csgVertex* p, const csgVertex* q) {
+        return (sv == p && ev == q) || (sv == q && ev == p);
+    };
+    const int edge = isEdge(a, b) ? 1 : (isEdge(b, c) ? 2 : 3);
+    const bool forward = (sv == a && ev == b) || (sv == b && ev == c) || (sv == c && ev == a);
+    if (start.type == VERTEX)
+        breakFaceInTwoAtEdge(group, index, end.position, edge);
+    else if (end.type == VERTEX)
+        breakFaceInTwoAtEdge(group, index, start.position, edge);
+    else if (start.distance == end.distance)
+        breakFaceInTwoAtEdge(group, index, end.position, edge);
+    else if (forward)
+        breakFaceInThreeAtEdge(group, index, start.position, end.position, edge);
+    else
+        breakFaceInThreeAtEdge(group, index, end.position, start.position, edge);
+}
+
+// The cut crosses the face; its ends come ranked VERTEX, EDGE, FACE.
+void csgObject::breakAcross(csgFaceGroup* group, int index, const CutEnd& first, const CutEnd& second) {
+    if (first.type == VERTEX && second.type == EDGE) {
+        breakFaceInTwoAtVertex(group, index, second.position, second.vertex);
+    } else if (first.type == VERTEX && second.type == FACE) {
+        breakFaceInThreeAtVertex(group, index, second.position, first.vertex);
+    } else if (first.type == EDGE && second.type == EDGE) {
+        breakFaceInThreeEdges(group, index, first.position, second.position, first.vertex, second.vertex);
+    } else if (first.type == EDGE && second.type == FACE) {
+        breakFaceInFour(group, index, first.position, second.position, first.vertex);
+    } else if (first.type == FACE && second.type == FACE) {
+        breakInside(group, index, first.position, second.position);
+    }
+}
+
+// Both ends inside the face.
+void csgObject::breakInside(csgFaceGroup* group, int index, const Vector3d& startPos,
+                            const Vector3d& endPos) {
+    const csgPolygon* face = (*group)[index];
+    const csgVertex* a = face->getA();
+    const csgVertex* b = face->getB();
+    const csgVertex* c = face->getC();
+    if (startPos.equals(endPos)) {
+        breakFaceInThreeAtPoint(group, index, startPos);
+        return;
+    }
+    // The corner best lined up with the cut gets the fan of the five faces.
+    auto lineUp = [&](const csgVertex* corner) {
+        Vector3d u = endPos - corner->position;
+        u.normalize();
+        return std::fabs((startPos - endPos).dot(u));
+    };
+    const double va = lineUp(a);
+    const double vb = lineUp(b);
+    const double vc = lineUp(c);
+    int lined = 3;
+    if (va > vb && va > vc)
+        lined = 1;
+    else if (vb > vc && vb > va)
+        lined = 2;
+    const Vector3d& linedPos = (lined == 1 ? a : (lined == 2 ? b : c))->position;
+    if ((endPos - linedPos).length() < (startPos - linedPos).length())
+        breakFaceInFive(group, index, startPos, endPos, lined);
+    else
+        breakFaceInFive(group, index, endPos, startPos, lined);
 }
 
 Vector2d csgObject::interpolateTexCoord(const csgPolygon* face, const Vector3d& p) {

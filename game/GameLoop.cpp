@@ -11,7 +11,6 @@
 #include "game/FrameTexts.h"
 #include "game/GameLoader.h"
 #include "game/Hud.h"
-#include "game/TeamManager.h"
 #include "game/WinMain.h"
 #include "render/Camera.h"
 #include "render/GLRenderer.h"
@@ -114,9 +113,14 @@ GameLoop::FrameResult GameLoop::runFrame() {
     drawScene();
     if (counterShown)
         texts->drawCounter();
-    texts->drawRoundEnd(g_moduleManager->getTeamManager());
-    if (!restartRoundOnEnter(*input))
-        return FrameResult::Quit;
+    if (texts->drawRoundEnd(g_moduleManager->getTeamManager()) && input->wasKeyPressed(VK_RETURN)) {
+        // Next round, at once within this frame: the scene root and then the
+        // team manager are deleted and a new random level of the same list is
+        // loaded; when none loads the game cannot go on.
+        GameLoader::deleteRound();
+        if (!startRound())
+            return FrameResult::Quit;
+    }
     advanceFrameCounter();
     input->update();
     renderer->swapBuffers();
@@ -136,16 +140,6 @@ bool GameLoop::startRound() {
                      levelNames.size());
     quitCode = 1;
     return false;
-}
-
-// With fewer than two teams left the round is over, and Enter starts the next
-// one at once within this frame; false when no level loads for it.
-bool GameLoop::restartRoundOnEnter(const InputControl& input) {
-    TeamManager* teams = g_moduleManager->getTeamManager();
-    if (!teams || teams->getTeamCount() >= 2 || !input.wasKeyPressed(VK_RETURN))
-        return true;
-    GameLoader::deleteRound();
-    return startRound();
 }
 
 // Releases act once each, in this order; when several come in one frame the

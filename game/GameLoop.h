@@ -35,7 +35,6 @@ public:
 private:
     bool takeMessages();
     bool startRound();
-    bool restartRoundOnEnter(const InputControl& input);
     void handleDebugKeys(const InputControl& input);
     void drawScene();
     void advanceFrameCounter();

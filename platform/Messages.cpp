@@ -69,10 +69,11 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
             g_queue.erase(it);
         return TRUE;
     }
-    // As on Windows, the quit message comes once the queue holds nothing else.
+    // As on Windows, the quit message comes once the queue holds nothing else,
+    // and only to a pump that is not filtering for one window.
     MSG quit = {};
     quit.message = WM_QUIT;
-    if (g_quitPosted && matches(quit, nullptr, filterMin, filterMax)) {
+    if (g_quitPosted && !window && matches(quit, nullptr, filterMin, filterMax)) {
         quit.wParam = static_cast<WPARAM>(g_quitCode);
         quit.time = GetTickCount();
         quit.pt = platform::virtualCursor();

@@ -26,6 +26,10 @@ struct FmodBackend {
     signed char (*streamClose)(FSOUND_STREAM* stream);
 };
 void platformSetFmodBackend(const FmodBackend* backend);
+// The real library's output as opened (false while it is closed), and whether
+// a stream of it is sounding now.
+bool platformSoundOutput(int* mixRate, int* channels);
+bool platformStreamPlaying(FSOUND_STREAM* stream);
 
 // Message boxes. Scripted answers (IDYES, IDNO, IDOK, ...) are used one per box
 // in order. Without a script a box is shown to the person at the screen, except

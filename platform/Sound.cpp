@@ -133,6 +133,23 @@ void platformSetFmodBackend(const FmodBackend* replacement) {
     g_backend = replacement;
 }
 
+bool platformSoundOutput(int* mixRate, int* channels) {
+    if (!g_open)
+        return false;
+    Uint16 format = 0;
+    int outputChannels = 0;
+    Mix_QuerySpec(mixRate, &format, &outputChannels);
+    *channels = static_cast<int>(g_channelStream.size());
+    return true;
+}
+
+bool platformStreamPlaying(FSOUND_STREAM* stream) {
+    if (!g_open || !stream || stream->channel < 0)
+        return false;
+    int c = stream->channel;
+    return g_channelStream[c] == stream && Mix_Playing(c) && Mix_GetChunk(c) == stream->chunk;
+}
+
 signed char FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned int flags) {
     return backend().init(mixRate, maxSoftwareChannels, flags);
 }

@@ -28,7 +28,7 @@ std::vector<float> bang(const Bang& b, unsigned seed) {
         float n = lp2.process(lp.process(synth.noise(), cutoff), cutoff);
         double thump =
             std::sin(TWO_PI * b.thumpHz * t * (1.0 - 0.3 * t / b.length)) * std::exp(-t / b.thumpDecay);
-        s[i] = float(n * std::exp(-t / b.noiseDecay) * 2.5 + thump * b.thumpLevel);
+        s[i] = float(n * std::exp(-t / b.noiseDecay) * 8.0 + thump * b.thumpLevel);
     }
     Synth::fadeEdges(s, 2.0);
     Synth::normalize(s, 0.9f);
@@ -121,7 +121,7 @@ std::vector<float> SoundEffects::missile() {
 }
 
 std::vector<float> SoundEffects::explosion() {
-    return bang({1.8, 0.35, 2500.0, 150.0, 48.0, 0.3, 0.8}, 41);
+    return bang({1.8, 0.45, 2500.0, 200.0, 48.0, 0.25, 0.5}, 41);
 }
 
 std::vector<float> SoundEffects::shotgun() {

@@ -103,13 +103,20 @@ Image SurfaceTextures::sky() {
 
 Image SurfaceTextures::wurmSkin() {
     Noise n(601), spots(602);
-    return paint(128, [&](float u, float v) {
+    Image img = paint(128, [&](float u, float v) {
         float band = 0.5f + 0.5f * std::cos(v * 8.0f * 2.0f * PI);
-        float spot = tiled(spots, u, v, 8, 1);
         Color pink{0.98f, 0.62f, 0.66f, 1}, rose{0.90f, 0.45f, 0.52f, 1};
-        Color c = mixColor(pink, rose, band * 0.35f + (spot > 0.78f ? 0.6f : 0.0f));
-        return shade(c, 0.92f + 0.16f * tiled(n, u, v, 16, 2));
+        return shade(mixColor(pink, rose, band * 0.35f), 0.92f + 0.16f * tiled(n, u, v, 16, 2));
     });
+    // Freckles, one per cell of a 4 x 4 grid and inside it, so the tile still repeats.
+    ShapePainter p(img);
+    for (int cy = 0; cy < 4; ++cy)
+        for (int cx = 0; cx < 4; ++cx) {
+            float x = cx * 32 + 8 + 16 * spots.lattice(cx, cy),
+                  y = cy * 32 + 8 + 16 * spots.lattice(cx + 9, cy);
+            p.circle(x, y, 2.5f + 3.0f * spots.lattice(cx, cy + 9), Color{0.85f, 0.38f, 0.48f, 0.8f});
+        }
+    return img;
 }
 
 Image SurfaceTextures::wurmEye() {

@@ -14,6 +14,8 @@ const char* const TerrainBuilder::SAND_TEXTURE = "terrain_sand";
 namespace {
 // World units per texture repeat on every terrain face.
 const double TEXTURE_SPAN = 16.0;
+// Height of the band under a wall's rim.
+const double RIM_BAND = 0.5;
 
 double smoothStep(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
@@ -189,7 +191,7 @@ CsgWriter TerrainBuilder::buildPiece(int firstColumn, int endColumn) const {
                 Vec3 n = (q[t[1]] - q[t[0]]).cross(q[t[2]] - q[t[0]]).normalized();
                 double top = std::max({q[t[0]].y, q[t[1]].y, q[t[2]].y});
                 int group =
-                    std::fabs(n.y) < 0.6 ? out.earth : (top < p.coastHeight + 2.5 ? out.sand : out.grass);
+                    std::fabs(n.y) < 0.5 ? out.earth : (top < p.coastHeight + 2.5 ? out.sand : out.grass);
                 out.triangle(group, flatCorner(q[t[0]]), flatCorner(q[t[1]]), flatCorner(q[t[2]]),
                              Vec3(0, 1, 0));
                 out.triangle(out.earth, flatCorner(b[t[0]]), flatCorner(b[t[1]]), flatCorner(b[t[2]]),
@@ -205,10 +207,18 @@ CsgWriter TerrainBuilder::buildPiece(int firstColumn, int endColumn) const {
                     continue;
                 bool alongX = s.dk != 0;
                 Vec3 outward(s.di, 0, s.dk);
-                out.triangle(out.earth, wallCorner(q[s.a], alongX), wallCorner(q[s.b], alongX),
-                             wallCorner(b[s.b], alongX), outward);
-                out.triangle(out.earth, wallCorner(q[s.a], alongX), wallCorner(b[s.b], alongX),
-                             wallCorner(b[s.a], alongX), outward);
+                // A thin band under the rim keeps the wall's large faces away from the top
+                // corners, whose normals (area-weighted) would otherwise tilt sideways and
+                // darken the shore and the seam between two pieces.
+                Vec3 rimA = q[s.a] - Vec3(0, RIM_BAND, 0), rimB = q[s.b] - Vec3(0, RIM_BAND, 0);
+                const Vec3 rows[3][2] = {{q[s.a], q[s.b]}, {rimA, rimB}, {b[s.a], b[s.b]}};
+                for (int r = 0; r < 2; ++r) {
+                    const Vec3 &ua = rows[r][0], &ub = rows[r][1], &la = rows[r + 1][0], &lb = rows[r + 1][1];
+                    out.triangle(out.earth, wallCorner(ua, alongX), wallCorner(ub, alongX),
+                                 wallCorner(lb, alongX), outward);
+                    out.triangle(out.earth, wallCorner(ua, alongX), wallCorner(lb, alongX),
+                                 wallCorner(la, alongX), outward);
+                }
             }
         }
     return out.csg;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 DWORD g_now = 0;
@@ -32,6 +34,9 @@ struct FrameCase {
 };
 
 class TimerFrameTest : public TimerTest, public ::testing::WithParamInterface<FrameCase> {};
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.start << " to " << c.end;
+}
 
 } // namespace
 

@@ -12,11 +12,21 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
 DWORD g_ticks = 0;
+
+// The counter's glyphs among everything else the frame draws.
+std::vector<FeedbackQuad> counterQuads(const std::vector<FeedbackQuad>& quads) {
+    std::vector<FeedbackQuad> found;
+    for (const FeedbackQuad& q : quads)
+        if (std::abs(q.minY() - 0.95f * 768.0f) < 0.5f && std::abs(q.first().a - 0.3f) < 1e-3f)
+            found.push_back(q);
+    return found;
+}
 DWORD fakeTicks() {
     return g_ticks;
 }
@@ -87,8 +97,9 @@ TEST_F(HudDebugKeyMessagesTest, WireframeAndTexturingKeysChangeStateSilently) {
     glGetIntegerv(GL_POLYGON_MODE, modes);
     EXPECT_EQ(modes[0], GL_LINE);
     EXPECT_EQ(pressAndRun('T'), "");
+    // The water and the screen texts switch texturing on again when they are
+    // done, so the GL state after a whole frame tells nothing more.
     EXPECT_FALSE(loop.isTexturingOn());
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     pressAndRun(VK_F3);
     pressAndRun('T');
     glGetIntegerv(GL_POLYGON_MODE, modes);
@@ -127,7 +138,7 @@ TEST_F(HudDebugKeyMessagesTest, CounterCountsFramesTimesFourAndIsDrawnWhenShown)
         // Shown before its first update, it reads empty.
         FeedbackCapture feedback;
         pressAndRun(VK_F2);
-        EXPECT_TRUE(feedback.finish().empty());
+        EXPECT_TRUE(counterQuads(feedback.finish()).empty());
     }
     // Each frame's counter step reads the tick the frame before it ended with.
     struct Step {
@@ -146,7 +157,7 @@ TEST_F(HudDebugKeyMessagesTest, CounterCountsFramesTimesFourAndIsDrawnWhenShown)
     }
     FeedbackCapture feedback;
     frame();
-    auto quads = feedback.finish();
+    auto quads = counterQuads(feedback.finish());
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].glyphCode(), '8');
     EXPECT_NEAR(quads[0].minX(), (0.95f - 8.0f / 1024.0f) * 1024.0f, 1e-2);
@@ -155,6 +166,6 @@ TEST_F(HudDebugKeyMessagesTest, CounterCountsFramesTimesFourAndIsDrawnWhenShown)
     pressAndRun(VK_F2);
     FeedbackCapture hidden;
     frame();
-    EXPECT_TRUE(hidden.finish().empty());
+    EXPECT_TRUE(counterQuads(hidden.finish()).empty());
 }
 } // namespace

@@ -3,8 +3,11 @@
 // sends no focus or size events of its own between the pushed ones.
 #include "platform/PlatformControl.h"
 #include "platform/Win32Api.h"
+#include "support/PlatformTestWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <vector>
 
@@ -25,22 +28,13 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 class MessagePumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = recordingProc;
-        wc.lpszClassName = "PumpTest";
-        ASSERT_NE(RegisterClassA(&wc), 0);
-        window = CreateWindowExA(0, "PumpTest", "pump", WS_OVERLAPPEDWINDOW, 0, 0, 64, 48, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+        window = testWindow.get();
         ASSERT_NE(window, nullptr) << "no display: run the tests under xvfb-run";
         SetFocus(window);
         take();
         g_dispatched.clear();
     }
-    void TearDown() override {
-        DestroyWindow(window);
-        UnregisterClassA("PumpTest", GetModuleHandleA(nullptr));
-        take();
-    }
+    void TearDown() override { take(); }
     // Everything pending, in order, without dispatching.
     std::vector<MSG> take() {
         std::vector<MSG> out;
@@ -49,6 +43,7 @@ protected:
             out.push_back(msg);
         return out;
     }
+    PlatformTestWindow testWindow{"PumpTest", recordingProc};
     HWND window = nullptr;
 };
 
@@ -60,6 +55,9 @@ struct KeyCase {
 };
 
 class KeyTranslationTest : public MessagePumpTest, public ::testing::WithParamInterface<KeyCase> {};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << (c.alt ? "Alt+" : "") << c.name;
+}
 
 } // namespace
 
@@ -196,6 +194,14 @@ TEST_F(MessagePumpTest, QuitComesOnceAfterEverythingElseWithItsCode) {
     EXPECT_TRUE(take().empty());
 }
 
+TEST_F(MessagePumpTest, PumpFilteredForOneWindowLeavesTheQuitMessage) {
+    PostQuitMessage(0);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_QUIT));
+}
+
 TEST_F(MessagePumpTest, DispatchHandsMessagesToTheClassProcedure) {
     platformPushKey("Q", true);
     for (const MSG& m : take()) {
@@ -220,7 +226,7 @@ TEST_F(MessagePumpTest, AltF4AsksToCloseThroughTheDefaultProcedure) {
     // The recording procedure leaves WM_CLOSE to the default, which destroys.
     PlatformWindowInfo info;
     EXPECT_FALSE(platformWindowInfo(window, &info));
-    window = nullptr;
+    testWindow.forget();
 }
 
 TEST_F(MessagePumpTest, ClassesRegisterOnceAndStayWhileTheirWindowsLive) {

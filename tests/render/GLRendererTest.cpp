@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,18 @@ struct CreateFailure {
     const char* message;
 };
 class RendererCreateFailureTest : public RendererTest, public ::testing::WithParamInterface<CreateFailure> {};
+void PrintTo(const CreateFailure& c, std::ostream* out) {
+    *out << c.message;
+}
 
 struct KillFailure {
     PlatformFault fault;
     std::vector<std::string> messages;
 };
 class RendererKillFailureTest : public RendererTest, public ::testing::WithParamInterface<KillFailure> {};
+void PrintTo(const KillFailure& c, std::ostream* out) {
+    *out << c.messages.front();
+}
 
 GLint integer(GLenum name) {
     GLint v = 0;

@@ -2,7 +2,8 @@
 // the window-system layer by a real GLRenderer (windowed, fixed GL state set),
 // registered in the registry. Creates the registry when there is none and
 // deletes it again; otherwise it puts the registry's renderer slot back as it
-// was. Needs a display: run the tests under xvfb-run.
+// was. One at a time (the window class is the renderer's one "OpenGL").
+// Needs a display: run the tests under xvfb-run.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -6,9 +6,8 @@
 #pragma once
 
 #include "game/GameLoop.h"
-#include "support/GameData.h"
+#include "support/GameFolder.h"
 #include "support/RecordingSound.h"
-#include "support/TempDir.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +33,9 @@ public:
         }
         return done();
     }
+    // Runs one frame and reads the screen text in the given colour whose
+    // glyphs start at the given fraction of the window height (GL feedback).
+    std::string frameText(float heightFraction, const float rgb[3]);
     void key(const char* name, bool down);
     // Down in one frame, up in the next, which sees the press.
     void tap(const char* name);
@@ -42,8 +44,7 @@ public:
     RecordingSound& sound() { return recorder; }
 
 private:
-    TempDir folder;
-    std::string previousDir;
+    GameFolder folder;
     RecordingSound recorder;
     GameLoop game;
     bool started = false;

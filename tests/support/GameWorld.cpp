@@ -11,31 +11,10 @@
 #include "game/Team.h"
 #include "game/TeamManager.h"
 #include "game/Wurm.h"
-#include "platform/PlatformControl.h"
 #include "render/GLTextureLoader.h"
 #include "render/TextureManager.h"
 
-#include <unistd.h>
-
-#include <climits>
-
-uint32_t GameWorld::now = 1000;
-
-namespace {
-DWORD scriptedTicks() {
-    return GameWorld::now;
-}
-} // namespace
-
-GameWorld::GameWorld(const GameDataSet& data) {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof(cwd)))
-        previousDir = cwd;
-    data.writeTo(folder);
-    if (chdir(folder.path().c_str()) != 0)
-        return;
-    now = 1000;
-    platformSetTickSource(&scriptedTicks);
+GameWorld::GameWorld(const GameDataSet& data) : folder(data) {
     g_moduleManager = new ModuleManager();
     new GLTextureLoader();
     new TextureManager();
@@ -50,9 +29,6 @@ GameWorld::~GameWorld() {
     DeferredDeletion::flush();
     delete g_moduleManager;
     g_moduleManager = nullptr;
-    platformSetTickSource(nullptr);
-    if (!previousDir.empty() && chdir(previousDir.c_str()) != 0)
-        previousDir.clear();
 }
 
 SceneNode* GameWorld::load(const std::string& level) {
@@ -62,7 +38,7 @@ SceneNode* GameWorld::load(const std::string& level) {
 
 void GameWorld::frame(int count) {
     for (int i = 0; i < count; ++i) {
-        now += stepMs;
+        GameFolder::now += stepMs;
         if (SceneNode* scene = root())
             scene->update();
         DeferredDeletion::flush();

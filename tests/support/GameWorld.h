@@ -4,9 +4,8 @@
 // recording sound stand-in, and frames run like the game's own.
 #pragma once
 
-#include "support/GameData.h"
+#include "support/GameFolder.h"
 #include "support/RecordingSound.h"
-#include "support/TempDir.h"
 
 #include <cstdint>
 #include <string>
@@ -40,13 +39,11 @@ public:
     Team* teamNamed(const std::string& name) const;
 
     RecordingSound& sound() { return recorder; }
-    const TempDir& dir() const { return folder; }
+    const TempDir& dir() const { return folder.dir(); }
 
-    static uint32_t now;
     uint32_t stepMs = 10;
 
 private:
-    TempDir folder;
-    std::string previousDir;
+    GameFolder folder;
     RecordingSound recorder;
 };

@@ -6,10 +6,16 @@
 
 #include "collision/CollisionDetection.h"
 #include "collision/CollisionPacket.h"
+#include "core/InputControl.h"
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
+#include "core/SoundControl.h"
 #include "core/Timer.h"
 #include "csg/csgObject.h"
+#include "game/DeferredDeletion.h"
+#include "game/GameLoader.h"
+#include "game/WaterNode.h"
+#include "game/Wurm.h"
 #include "platform/Fmod.h"
 #include "platform/Win32Api.h"
 #include "render/GLTextureLoader.h"
@@ -178,5 +184,47 @@ TEST_F(GameData, CreaturesDroppedWithTheCollisionSweepLandOnEveryLevel) {
             }
         }
         EXPECT_GE(landed * 3, drops) << level << ": " << landed << " of " << drops;
+    }
+}
+
+TEST_F(GameData, EveryLevelLoadsWithAllItsPiecesTeamsAndWater) {
+    new InputControl;
+    new SoundControl;
+    std::vector<std::string> levels;
+    ASSERT_TRUE(readNameList("level/levels.lev", levels));
+    std::vector<TeamEntry> teams;
+    ASSERT_TRUE(readTeamList("teams/teams.tm", teams));
+    std::vector<std::string> names;
+    for (const TeamEntry& t : teams) {
+        TeamFile file;
+        ASSERT_TRUE(readTeamFile("teams/" + t.name + ".tm", file));
+        names.insert(names.end(), file.names.begin(), file.names.begin() + t.creatures);
+    }
+    crtSrand(11);
+    for (const std::string& level : levels) {
+        std::vector<LevelPiece> pieces;
+        ASSERT_TRUE(readLevel("./level/" + level + ".lev", pieces));
+        SceneNode* root = nullptr;
+        {
+            GameLoader loader;
+            root = loader.loadLevel(level);
+        }
+        ASSERT_NE(root, nullptr) << level;
+        const std::vector<SceneNode*>& c = root->children;
+        ASSERT_EQ(c.size(), 1 + pieces.size() + names.size() + 1) << level;
+        auto* sky = dynamic_cast<MS3DModel*>(c[0]);
+        ASSERT_NE(sky, nullptr);
+        EXPECT_GT(sky->numTriangles, 0) << "the sky loaded";
+        for (size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_NE(c[1 + i]->asCsgObject(), nullptr) << level << " piece " << i;
+        for (size_t i = 0; i < names.size(); ++i) {
+            Wurm* w = c[1 + pieces.size() + i]->asWurm();
+            ASSERT_NE(w, nullptr) << level;
+            EXPECT_EQ(w->getWurmName(), names[i]) << level;
+            EXPECT_GT(w->getPosition().y, 0.0f) << level << " " << names[i] << " stands above the water";
+        }
+        EXPECT_NE(dynamic_cast<WaterNode*>(c.back()), nullptr) << level;
+        GameLoader::deleteRound();
+        DeferredDeletion::flush();
     }
 }

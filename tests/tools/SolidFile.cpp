@@ -4,7 +4,6 @@
 #include <fstream>
 #include <limits>
 #include <locale>
-#include <map>
 #include <utility>
 
 namespace {
@@ -74,27 +73,6 @@ void SolidFile::place(const Vec3& scale, const Vec3& rotation, const Vec3& trans
         p = rotate(rotate(rotate(p, 0, rotation.x), 1, rotation.y), 2, rotation.z);
         p = p + translation;
     }
-}
-
-std::string SolidFile::closednessFault() const {
-    std::map<std::pair<int, int>, int> edges;
-    for (const Face& f : faces) {
-        if (f.a == f.b || f.b == f.c || f.a == f.c)
-            return "a face with coinciding corners";
-        const int c[3] = {f.a, f.b, f.c};
-        for (int i = 0; i < 3; ++i)
-            ++edges[{c[i], c[(i + 1) % 3]}];
-    }
-    for (const auto& [edge, count] : edges) {
-        if (count != 1)
-            return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " used " +
-                   std::to_string(count) + " times in one direction";
-        auto back = edges.find({edge.second, edge.first});
-        if (back == edges.end() || back->second != 1)
-            return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) +
-                   " has no partner";
-    }
-    return "";
 }
 
 double SolidFile::signedVolume() const {

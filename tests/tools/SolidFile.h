@@ -1,7 +1,7 @@
-// A plain reader of .csg text for the data checks: corners within 1e-5 become
-// one point (as the terrain loader merges them) and every face keeps its
-// corner order. It answers the questions the checks ask of a solid: is it
-// closed and wound outward, how large are its faces, where does a ray hit it.
+// A plain reader of .csg text for the data checks that need no registry:
+// corners within 1e-5 become one point (as the terrain loader merges them) and
+// every face keeps its corner order. It answers the questions the shape checks
+// ask: which way is it wound, how large are its faces, where does a ray hit it.
 #pragma once
 
 #include "tools/Vec3.h"
@@ -19,8 +19,6 @@ public:
     // scale, then rotations about X, Y and Z, then translation: the level loader's order.
     void place(const Vec3& scale, const Vec3& rotation, const Vec3& translation);
 
-    // Empty when every edge is used once in each direction; otherwise a description of the first fault.
-    std::string closednessFault() const;
     double signedVolume() const;
     double smallestFaceArea() const;
     Vec3 min() const;

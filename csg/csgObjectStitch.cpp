@@ -1,0 +1,112 @@
+// The last step of a difference: closing the hairline cracks that rounding
+// leaves where the two solids' cuts disagree. Each face of a solid judges
+// "on the plane" by its own distances, so one side of the cut can come out with
+// a vertex lying on an edge of the other side (a T-junction). The face with
+// that edge is broken at such vertices; nothing moves, so the shape stays.
+#include "csg/csgObject.h"
+
+#include "csg/csgConstants.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+typedef std::pair<const csgVertex*, const csgVertex*> Edge;
+
+// Rounds of stitching; one nearly always closes everything, a second takes
+// the faces that had cracks on two of their edges.
+const int STITCH_ROUNDS = 4;
+
+// The parameter along from -> to of a point lying on the edge within the
+// tolerance, strictly between its ends; negative when it does not.
+double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to) {
+    const Vector3d run = to - from;
+    const double lengthSquared = run.dot(run);
+    if (!(lengthSquared > 0.0))
+        return -1.0;
+    const double t = (p - from).dot(run) / lengthSquared;
+    if (t <= 0.0 || t >= 1.0)
+        return -1.0;
+    if ((p - (from + run * t)).length() >= CSG_TOLERANCE)
+        return -1.0;
+    return t;
+}
+} // namespace
+
+bool csgObject::stitchRound() {
+    std::map<Edge, int> directed;
+    for (const auto& group : groups)
+        for (const csgPolygon* f : *group) {
+            ++directed[{f->getA(), f->getB()}];
+            ++directed[{f->getB(), f->getC()}];
+            ++directed[{f->getC(), f->getA()}];
+        }
+    std::set<Edge> open;
+    std::set<csgVertex*> ends;
+    for (const auto& entry : directed)
+        if (!directed.count({entry.first.second, entry.first.first})) {
+            open.insert(entry.first);
+            ends.insert(const_cast<csgVertex*>(entry.first.first));
+            ends.insert(const_cast<csgVertex*>(entry.first.second));
+        }
+    if (open.empty())
+        return false;
+
+    bool changed = false;
+    for (const auto& group : groups) {
+        const size_t count = group->size();
+        for (size_t i = 0; i < count; ++i) {
+            csgPolygon* f = (*group)[i];
+            if (!f)
+                continue;
+            csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
+            const Vector2d uv[3] = {f->getUvA(), f->getUvB(), f->getUvC()};
+            for (int k = 0; k < 3; ++k) {
+                csgVertex* from = corner[k];
+                csgVertex* to = corner[(k + 1) % 3];
+                if (!open.count({from, to}))
+                    continue;
+                std::vector<std::pair<double, csgVertex*>> onEdge;
+                for (csgVertex* v : ends) {
+                    if (v == from || v == to)
+                        continue;
+                    const double t = alongEdge(v->position, from->position, to->position);
+                    if (t > 0.0)
+                        onEdge.push_back({t, v});
+                }
+                if (onEdge.empty())
+                    continue;
+                std::sort(onEdge.begin(), onEdge.end());
+                // A fan from the opposite corner over the points on the edge.
+                csgVertex* apex = corner[(k + 2) % 3];
+                const Vector2d& apexUv = uv[(k + 2) % 3];
+                csgVertex* previous = from;
+                Vector2d previousUv = uv[k];
+                onEdge.push_back({1.0, to});
+                for (const auto& point : onEdge) {
+                    const Vector2d pointUv =
+                        point.second == to ? uv[(k + 1) % 3] : interpolateTexCoord(f, point.second->position);
+                    addPieceUV(group.get(), previous, point.second, apex, previousUv, pointUv, apexUv);
+                    previous = point.second;
+                    previousUv = pointUv;
+                }
+                delete f;
+                (*group)[i] = nullptr;
+                changed = true;
+                break;
+            }
+        }
+        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+    }
+    return changed;
+}
+
+void csgObject::stitchCracks() {
+    for (int round = 0; round < STITCH_ROUNDS; ++round)
+        if (!stitchRound())
+            return;
+}

@@ -1,0 +1,255 @@
+// Lines, segments and the breaking of one face by another.
+#include "csg/csgLine.h"
+#include "csg/csgObject.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgSegment.h"
+#include "csg/csgVertex.h"
+#include "platform/Win32Api.h"
+#include "support/CsgFixtures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+// One face (or a few) per solid, written as .csg text.
+std::string facesText(const std::vector<Vector3d>& points, const std::vector<std::array<int, 3>>& faces,
+                      const std::vector<Vector2d>& uvs = {}) {
+    CsgFileBuilder b;
+    b.beginGroup("ground");
+    for (size_t i = 0; i < points.size(); ++i)
+        b.addVertex(points[i], i < uvs.size() ? uvs[i].x : 0.0, i < uvs.size() ? uvs[i].y : 0.0);
+    for (const auto& f : faces)
+        b.addFace(f[0], f[1], f[2]);
+    return b.text();
+}
+
+class csgSplit : public ::testing::Test {
+protected:
+    std::unique_ptr<csgObject> solid(const std::string& text) {
+        auto s = std::make_unique<csgObject>();
+        EXPECT_TRUE(s->load(writeCsg(dir.path(), "s" + std::to_string(count++), text)));
+        return s;
+    }
+    // The face a(0,0,0) b(2,0,0) c(0,2,0), facing +z, with uv (0,0) (1,0) (0,1).
+    std::unique_ptr<csgObject> triangle(const std::vector<Vector3d>& extra = {}) {
+        std::vector<Vector3d> points = {Vector3d(0, 0, 0), Vector3d(2, 0, 0), Vector3d(0, 2, 0)};
+        points.insert(points.end(), extra.begin(), extra.end());
+        auto s = solid(facesText(points, {{0, 1, 2}}, {Vector2d(0, 0), Vector2d(1, 0), Vector2d(0, 1)}));
+        // Records no face uses are not in the solid: put the extra points in by hand.
+        for (const Vector3d& p : extra) {
+            csgVertex probe(p);
+            s->getOrAddVertex(&probe, true);
+        }
+        return s;
+    }
+    static double totalArea(const csgObject& s) {
+        double area = 0.0;
+        for (const csgPolygon* f : *s.getGroup(0))
+            area += f->getArea();
+        return area;
+    }
+
+    CsgTestRegistry registry;
+    TempDir dir;
+    int count = 0;
+};
+
+csgVertex* vertexAt(const csgObject& s, const Vector3d& p) {
+    const csgVertex probe(p);
+    return s.findVertex(&probe);
+}
+} // namespace
+
+TEST(csgLine, MeetingPlanesDistancesAndIntersections) {
+    csgVertex a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(1, 1, 0), e(1, 0, 1);
+    const csgPolygon floor(&a, &b, &c); // z = 0
+    const csgPolygon wall(&b, &d, &e);  // x = 1
+    const csgLine meet(&floor, &wall);
+    EXPECT_TRUE(meet.getDirection() == Vector3d(0, 1, 0));
+    EXPECT_TRUE(meet.getPoint() == Vector3d(1, 0, 0));
+
+    const csgLine xAxis(Vector3d(3, 0, 0), Vector3d(0, 0, 0));
+    EXPECT_TRUE(xAxis.getDirection() == Vector3d(1, 0, 0));
+    EXPECT_EQ(xAxis.signedDistance(Vector3d(-2, 0, 0)), -2.0);
+    EXPECT_EQ(xAxis.signedDistance(Vector3d(3, 4, 0)), 5.0);
+    EXPECT_EQ(xAxis.signedDistance(Vector3d(0, 5, 0)), 5.0); // perpendicular counts as ahead
+
+    bool met = false;
+    const csgLine inFloor(Vector3d(1, 1, 0), Vector3d(0.2, 0.3, 0));
+    EXPECT_TRUE(inFloor.planeIntersection(&floor, &met) == Vector3d(0.2, 0.3, 0));
+    EXPECT_TRUE(met);
+    const csgLine above(Vector3d(1, 0, 0), Vector3d(0, 0, 2));
+    above.planeIntersection(&floor, &met);
+    EXPECT_FALSE(met);
+    // A real crossing at the world origin is a crossing.
+    const csgLine down(Vector3d(0, 0, -1), Vector3d(0, 0, 4));
+    EXPECT_TRUE(down.planeIntersection(&floor, &met) == Vector3d(0, 0, 0));
+    EXPECT_TRUE(met);
+
+    const csgLine yLine(Vector3d(0, 1, 0), Vector3d(2, -1, 0));
+    EXPECT_TRUE(xAxis.lineIntersection(&yLine, &met) == Vector3d(2, 0, 0));
+    EXPECT_TRUE(met);
+    const csgLine parallel(Vector3d(-1, 0, 0), Vector3d(0, 1, 1));
+    xAxis.lineIntersection(&parallel, &met);
+    EXPECT_FALSE(met);
+}
+
+TEST(csgLine, PerturbationNudgesByAtMostTheToleranceFromTheGameSequence) {
+    csgLine first(Vector3d(0, 1, 0), Vector3d(0, 0, 0));
+    csgLine second(Vector3d(0, 1, 0), Vector3d(0, 0, 0));
+    crtSrand(99);
+    first.perturbDirection();
+    crtSrand(99);
+    second.perturbDirection();
+    EXPECT_TRUE(first.getDirection() == second.getDirection());
+    const Vector3d nudge = first.getDirection() - Vector3d(0, 1, 0);
+    for (double component : {nudge.x, nudge.y, nudge.z}) {
+        EXPECT_GE(component, 0.0);
+        EXPECT_LE(component, 1e-5);
+    }
+    EXPECT_NE(first.getDirection().length(), 1.0); // not normalised again
+}
+
+TEST(csgSegment, EndsFromCornersAndEdgesAndTheirOverlap) {
+    const csgLine xAxis(Vector3d(1, 0, 0), Vector3d(0, 0, 0));
+    auto along = [&](double from, double to) {
+        auto p = std::make_unique<csgVertex>(from, 0, 0);
+        auto q = std::make_unique<csgVertex>(to, 0, 0);
+        auto r = std::make_unique<csgVertex>(from, 1, 1);
+        csgPolygon f(p.get(), q.get(), r.get());
+        csgSegment s(&xAxis, &f, 0, 0, 1);
+        EXPECT_EQ(s.getMiddleType(), EDGE);
+        EXPECT_EQ(s.getNumEnds(), 2);
+        return s;
+    };
+    const csgSegment s01 = along(0, 1), s12 = along(1, 2), s052 = along(0.5, 2), s10 = along(1, 0);
+    EXPECT_FALSE(s01.intersect(&s12));
+    EXPECT_FALSE(s12.intersect(&s01));
+    EXPECT_TRUE(s01.intersect(&s052));
+    EXPECT_EQ(s10.getStartDistance(), 0.0); // ends come in line order
+    EXPECT_EQ(s10.getEndDistance(), 1.0);
+
+    // A face crossing the line: both ends on edges, the middle through the face.
+    csgVertex a(0.5, -1, 0), b(0.5, 1, 1), c(1.5, 1, -1);
+    const csgPolygon crossing(&a, &b, &c);
+    const csgSegment through(&xAxis, &crossing, -1, 1, 1);
+    EXPECT_EQ(through.getStartType(), EDGE);
+    EXPECT_EQ(through.getEndType(), EDGE);
+    EXPECT_EQ(through.getMiddleType(), FACE);
+    EXPECT_EQ(through.getStartVertex(), &a); // the first corner of edge a-b
+    EXPECT_EQ(through.getEndVertex(), &c);   // the first corner of edge c-a
+    EXPECT_NEAR(through.getStartDistance(), 0.5, 1e-12);
+    EXPECT_NEAR(through.getEndDistance(), 1.0, 1e-12);
+}
+
+TEST_F(csgSplit, ACutFromACornerToAnEdgeMakesTwoFacesWithInterpolatedCoordinates) {
+    auto t = triangle();
+    // The plane x + y/2 = 1 runs from c = (0, 2, 0) to P = (1, 0, 0).
+    auto cutter =
+        solid(facesText({Vector3d(1.5, -1, -1), Vector3d(-0.5, 3, -1), Vector3d(0.5, 1, 1)}, {{0, 1, 2}}));
+    t->splitFaces(cutter.get());
+    const csgFaceGroup& g = *t->getGroup(0);
+    ASSERT_EQ(g.size(), 2u);
+    csgVertex* p = vertexAt(*t, Vector3d(1, 0, 0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->status, BOUNDARY);
+    EXPECT_EQ(vertexAt(*t, Vector3d(0, 2, 0))->status, BOUNDARY);
+    EXPECT_TRUE(g[0]->getA()->position == Vector3d(0, 0, 0));
+    EXPECT_EQ(g[0]->getB(), p);
+    EXPECT_EQ(g[1]->getA(), p);
+    EXPECT_TRUE(g[1]->getB()->position == Vector3d(2, 0, 0));
+    EXPECT_NEAR(g[0]->getUvB().x, 0.5, 1e-12);
+    EXPECT_NEAR(g[1]->getUvA().y, 0.0, 1e-12);
+    EXPECT_TRUE(g[1]->getUvC() == Vector2d(0, 1));
+    EXPECT_NEAR(totalArea(*t), 2.0, 1e-12);
+    EXPECT_TRUE(g[0]->getNormal() == Vector3d(0, 0, 1));
+}
+
+TEST_F(csgSplit, ACutPointMeetingAVertexUsesItAndMarksIt) {
+    const Vector3d near(1 + 0.5e-5, 0, 0);
+    auto t = triangle({near});
+    const size_t before = t->getVertices().size();
+    auto cutter =
+        solid(facesText({Vector3d(1.5, -1, -1), Vector3d(-0.5, 3, -1), Vector3d(0.5, 1, 1)}, {{0, 1, 2}}));
+    t->splitFaces(cutter.get());
+    EXPECT_EQ(t->getVertices().size(), before);
+    csgVertex* existing = vertexAt(*t, near);
+    EXPECT_TRUE(existing->position == near);
+    EXPECT_EQ(existing->status, BOUNDARY); // so a status spread stops at the cut
+    EXPECT_EQ((*t->getGroup(0))[0]->getB(), existing);
+}
+
+TEST_F(csgSplit, TouchingAtACornerOrAlongAnEdgeOnlyMarksTheCorners) {
+    const struct {
+        const char* name;
+        std::vector<Vector3d> cutter;
+        std::vector<Vector3d> marked;
+    } cases[] = {
+        {"corner", {Vector3d(1, -1, -1), Vector3d(-1, 1, -1), Vector3d(0, 0, 1)}, {Vector3d(0, 0, 0)}},
+        {"edge",
+         {Vector3d(-1, 0, -1), Vector3d(3, 0, -1), Vector3d(1, 0, 1)},
+         {Vector3d(0, 0, 0), Vector3d(2, 0, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = triangle();
+        auto cutter = solid(facesText(c.cutter, {{0, 1, 2}}));
+        t->splitFaces(cutter.get());
+        EXPECT_EQ(t->getGroup(0)->size(), 1u);
+        EXPECT_EQ(t->getVertices().size(), 3u);
+        for (const Vector3d& p : c.marked)
+            EXPECT_EQ(vertexAt(*t, p)->status, BOUNDARY);
+        EXPECT_EQ(vertexAt(*t, Vector3d(0, 2, 0))->status, UNKNOWN);
+    }
+}
+
+TEST_F(csgSplit, FacesOnOneSideOrInThePlaneAreNotBroken) {
+    const std::vector<Vector3d> cutters[] = {
+        {Vector3d(-1, -1, 0.5), Vector3d(3, -1, 0.5), Vector3d(-1, 3, 1)},        // wholly above
+        {Vector3d(-1, -1, 0.9e-5), Vector3d(3, -1, 0), Vector3d(-1, 3, -0.9e-5)}, // in the plane
+        {Vector3d(5, 5, -1), Vector3d(6, 5, -1), Vector3d(5, 6, 1)},              // bounds apart
+    };
+    for (const auto& c : cutters) {
+        auto t = triangle();
+        auto cutter = solid(facesText(c, {{0, 1, 2}}));
+        t->splitFaces(cutter.get());
+        EXPECT_EQ(t->getGroup(0)->size(), 1u);
+        EXPECT_EQ(t->getVertices().size(), 3u);
+    }
+    auto t = triangle();
+    csgObject nothing;
+    t->splitFaces(&nothing);
+    nothing.splitFaces(t.get());
+    EXPECT_EQ(t->getGroup(0)->size(), 1u);
+}
+
+TEST_F(csgSplit, AHairlinePieceIsKeptSoNoSurfaceIsLost) {
+    auto t = triangle();
+    // The plane x = 2 - 1.5e-5 cuts a corner of area about 1e-10 off at b.
+    const double x = 2 - 1.5e-5;
+    auto cutter = solid(facesText({Vector3d(x, -1, -1), Vector3d(x, 3, -1), Vector3d(x, 1, 1)}, {{0, 1, 2}}));
+    t->splitFaces(cutter.get());
+    EXPECT_EQ(t->getGroup(0)->size(), 3u);
+    EXPECT_NEAR(totalArea(*t), 2.0, 1e-12);
+}
+
+TEST_F(csgSplit, InterpolatedCoordinatesAreLinearOverTheFace) {
+    auto t = triangle();
+    const csgPolygon* f = (*t->getGroup(0))[0];
+    const struct {
+        Vector3d p;
+        Vector2d uv;
+    } cases[] = {{Vector3d(2, 0, 0), Vector2d(1, 0)},
+                 {Vector3d(0, 2, 0), Vector2d(0, 1)},
+                 {Vector3d(1, 1, 0), Vector2d(0.5, 0.5)},
+                 {Vector3d(2.0 / 3, 2.0 / 3, 0), Vector2d(1.0 / 3, 1.0 / 3)},
+                 {Vector3d(0, 0, 0), Vector2d(0, 0)}}; // at corner a, not NaN
+    for (const auto& c : cases) {
+        const Vector2d uv = csgObject::interpolateTexCoord(f, c.p);
+        EXPECT_NEAR(uv.x, c.uv.x, 1e-12);
+        EXPECT_NEAR(uv.y, c.uv.y, 1e-12);
+    }
+}

@@ -361,3 +361,24 @@ void DataViewer::shootDisplay() {
     hud->setWeaponList(nullptr);
     g_moduleManager->setCamera(nullptr);
 }
+
+void DataViewer::shootHeldWeapons() {
+    const char* weapons[] = {"bazooka", "shotgun", "dynamite", "beamer", "airstrike"};
+    for (const char* weapon : weapons) {
+        SceneNode root("root");
+        root.addChild(loadModel("sky"));
+        auto* creature = new SceneNode("creature");
+        creature->setPosition(0, 20, 0);
+        creature->addChild(loadModel("wurm"));
+        creature->addChild(loadModel(weapon));
+        root.addChild(creature);
+        advanceClock(16);
+        root.update();
+        Camera side, eyes;
+        aim(side, Vector3(-14, 26, 10), Vector3(-1, 20, 1));
+        shoot(&root, side, std::string("held_") + weapon);
+        // The first-person camera sits at the body centre and looks along the aim, here +Z.
+        aim(eyes, Vector3(0, 20, 0), Vector3(0, 20, 10));
+        shoot(&root, eyes, std::string("eyes_") + weapon);
+    }
+}

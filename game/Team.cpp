@@ -5,8 +5,13 @@
 #include "core/BoundingBox.h"
 #include "core/InputControl.h"
 #include "core/ModuleManager.h"
+#include "game/Airstrike.h"
+#include "game/Bazooka.h"
+#include "game/Beam.h"
 #include "game/DeferredDeletion.h"
+#include "game/Dynamite.h"
 #include "game/Hud.h"
+#include "game/Shotgun.h"
 #include "game/TeamManager.h"
 #include "game/Weapon.h"
 #include "game/WeaponSlot.h"
@@ -80,10 +85,13 @@ void Team::dropWurms(const BoundingBox& levelBox, const std::vector<std::string>
 void Team::createWeaponSlots() {
     // Hotkey order 1 to 5: bazooka, shotgun, dynamite, beam, air strike; -1
     // is unlimited.
+    Weapon* const weapons[] = {new Bazooka(this), new Shotgun(this), new Dynamite(this), new Beam(this),
+                               new Airstrike(this)};
     static const int startAmmo[] = {-1, 2, 1, 1, 1};
-    for (int ammo : startAmmo) {
+    for (int i = 0; i < 5; ++i) {
         WeaponSlot* slot = new WeaponSlot();
-        slot->ammo = ammo;
+        slot->weapon = weapons[i];
+        slot->ammo = startAmmo[i];
         weaponSlots.push_back(slot);
     }
 }

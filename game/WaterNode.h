@@ -29,7 +29,7 @@ public:
     static std::array<Corner, 4> corners(int32_t ticks, float halfSize);
     bool hasMultitexture() const { return activeTexture && multiTexCoord2f; }
 
-private:
+protected:
     typedef void (*ActiveTextureProc)(unsigned int unit);
     typedef void (*MultiTexCoord2fProc)(unsigned int unit, float s, float t);
 

@@ -21,6 +21,8 @@ public:
     void shootTextures();
     // A creature with its label under the follow camera, with the display and the round-end texts over it.
     void shootDisplay();
+    // Each weapon in the creature's hand, from beside it and through its own eyes.
+    void shootHeldWeapons();
 
 private:
     void advanceClock(unsigned milliseconds);

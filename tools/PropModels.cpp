@@ -9,8 +9,18 @@ const double PropModels::SKY_RADIUS = 2500.0;
 namespace {
 const double PI = 3.14159265358979323846;
 const int NO_BONE = -1;
-// The hand: right of the body (the creature's right is -X) and a little forward.
-const double HAND_X = -2.3;
+// The hand: right of the belly (the creature's right is -X), low and in front
+// of it, so the first-person camera at the body centre sees the weapon in the
+// lower right; the bazooka rests on the shoulder instead.
+const Vec3 HAND(-1.3, -0.6, 1.4);
+const Vec3 SHOULDER(-1.9, 0.4, 0.0);
+
+Vec3 inHand(double x, double y, double z) {
+    return HAND + Vec3(x, y, z);
+}
+Vec3 onShoulder(double x, double y, double z) {
+    return SHOULDER + Vec3(x, y, z);
+}
 
 ModelBuilder::Look look(float r, float g, float b, float shininess = 0.0f) {
     ModelBuilder::Look l;
@@ -44,12 +54,11 @@ Ms3dWriter PropModels::bazooka() {
     ModelBuilder b(w);
     int tube = b.material("tube", "weapon_khaki.tga", look(1, 1, 1, 10));
     int metal = b.material("metal", "weapon_metal.tga", look(1, 1, 1, 40));
-    const double y = 1.4;
-    b.tube(tube, NO_BONE, {HAND_X, y, -3.0}, {HAND_X, y, 5.0}, 0.55, 0.55, 16);
-    b.tube(metal, NO_BONE, {HAND_X, y, 4.6}, {HAND_X, y, 5.4}, 0.72, 0.72, 16);
-    b.tube(metal, NO_BONE, {HAND_X, y, -3.4}, {HAND_X, y, -2.6}, 0.8, 0.6, 16);
-    b.box(metal, NO_BONE, {HAND_X, y - 0.9, 0.8}, {0.18, 0.45, 0.25});
-    b.box(metal, NO_BONE, {HAND_X, y + 0.75, 1.5}, {0.12, 0.25, 0.4});
+    b.tube(tube, NO_BONE, onShoulder(0, 0, -3.0), onShoulder(0, 0, 5.5), 0.55, 0.55, 16);
+    b.tube(metal, NO_BONE, onShoulder(0, 0, 5.1), onShoulder(0, 0, 5.9), 0.72, 0.72, 16);
+    b.tube(metal, NO_BONE, onShoulder(0, 0, -3.4), onShoulder(0, 0, -2.6), 0.8, 0.6, 16);
+    b.box(metal, NO_BONE, onShoulder(0, -0.9, 1.3), {0.18, 0.45, 0.25});
+    b.box(metal, NO_BONE, onShoulder(0, 0.75, 2.0), {0.12, 0.25, 0.4});
     return w;
 }
 
@@ -58,18 +67,18 @@ Ms3dWriter PropModels::shotgun() {
     ModelBuilder b(w);
     int metal = b.material("metal", "weapon_metal.tga", look(1, 1, 1, 50));
     int wood = b.material("wood", "weapon_wood.tga", look(1, 1, 1));
-    b.tube(metal, NO_BONE, {HAND_X, 0.25, 0.5}, {HAND_X, 0.25, 6.0}, 0.22, 0.22, 10);
-    b.tube(metal, NO_BONE, {HAND_X, -0.2, 0.5}, {HAND_X, -0.2, 5.6}, 0.2, 0.2, 10);
-    b.tube(wood, NO_BONE, {HAND_X, -0.35, 2.4}, {HAND_X, -0.35, 4.0}, 0.32, 0.32, 12);
-    b.box(wood, NO_BONE, {HAND_X, -0.3, -0.4}, {0.25, 0.55, 1.0});
-    b.box(metal, NO_BONE, {HAND_X, 0.0, 0.7}, {0.28, 0.45, 0.3});
+    b.tube(metal, NO_BONE, inHand(0, 0.25, 0.5), inHand(0, 0.25, 6.0), 0.22, 0.22, 10);
+    b.tube(metal, NO_BONE, inHand(0, -0.2, 0.5), inHand(0, -0.2, 5.6), 0.2, 0.2, 10);
+    b.tube(wood, NO_BONE, inHand(0, -0.35, 2.4), inHand(0, -0.35, 4.0), 0.32, 0.32, 12);
+    b.box(wood, NO_BONE, inHand(0, -0.3, -0.4), {0.25, 0.55, 1.0});
+    b.box(metal, NO_BONE, inHand(0, 0.0, 0.7), {0.28, 0.45, 0.3});
     return w;
 }
 
 Ms3dWriter PropModels::dynamite() {
     Ms3dWriter w;
     ModelBuilder b(w);
-    dynamiteStick(b, {HAND_X, 0.0, 0.6}, {HAND_X, 0.0, 3.0});
+    dynamiteStick(b, inHand(0, 0.0, 0.6), inHand(0, 0.0, 3.0));
     return w;
 }
 
@@ -78,10 +87,10 @@ Ms3dWriter PropModels::beamer() {
     ModelBuilder b(w);
     int metal = b.material("metal", "weapon_metal.tga", look(1, 1, 1, 40));
     int glow = b.material("emitter", "beamer.tga", glowing(0.5f, 1.0f, 1.0f));
-    b.box(metal, NO_BONE, {HAND_X, 0.2, 1.2}, {0.45, 0.5, 1.1});
-    b.tube(glow, NO_BONE, {HAND_X, 0.2, 2.3}, {HAND_X, 0.2, 3.4}, 0.35, 0.8, 16);
-    b.tube(metal, NO_BONE, {HAND_X, 0.7, 0.6}, {HAND_X, 1.9, 0.4}, 0.06, 0.06, 6);
-    b.ellipsoid(glow, NO_BONE, {HAND_X, 2.0, 0.4}, {0.18, 0.18, 0.18}, 6, 8);
+    b.box(metal, NO_BONE, inHand(0, 0.2, 1.2), {0.45, 0.5, 1.1});
+    b.tube(glow, NO_BONE, inHand(0, 0.2, 2.3), inHand(0, 0.2, 3.4), 0.35, 0.8, 16);
+    b.tube(metal, NO_BONE, inHand(0, 0.7, 0.6), inHand(0, 1.9, 0.4), 0.06, 0.06, 6);
+    b.ellipsoid(glow, NO_BONE, inHand(0, 2.0, 0.4), {0.18, 0.18, 0.18}, 6, 8);
     return w;
 }
 
@@ -91,10 +100,10 @@ Ms3dWriter PropModels::airstrike() {
     int body = b.material("radio", "weapon_khaki.tga", look(1, 1, 1));
     int metal = b.material("metal", "weapon_metal.tga", look(1, 1, 1, 30));
     int button = b.material("button", "rocket.tga", glowing(1.0f, 0.2f, 0.15f));
-    b.box(body, NO_BONE, {HAND_X, 0.2, 1.4}, {0.5, 0.9, 0.4});
-    b.tube(metal, NO_BONE, {HAND_X + 0.25, 1.1, 1.3}, {HAND_X + 0.25, 3.0, 1.3}, 0.07, 0.04, 6);
-    b.box(button, NO_BONE, {HAND_X, 0.6, 1.85}, {0.2, 0.15, 0.08});
-    b.box(metal, NO_BONE, {HAND_X, -0.25, 1.85}, {0.35, 0.3, 0.06});
+    b.box(body, NO_BONE, inHand(0, 0.2, 1.4), {0.5, 0.9, 0.4});
+    b.tube(metal, NO_BONE, inHand(0.25, 1.1, 1.3), inHand(0.25, 3.0, 1.3), 0.07, 0.04, 6);
+    b.box(button, NO_BONE, inHand(0, 0.6, 1.85), {0.2, 0.15, 0.08});
+    b.box(metal, NO_BONE, inHand(0, -0.25, 1.85), {0.35, 0.3, 0.06});
     return w;
 }
 

@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
     viewer.shootCreatureAnimations();
     viewer.shootLevels();
     viewer.shootDisplay();
+    viewer.shootHeldWeapons();
     return 0;
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+const float HEADLINE[3] = {1, 0, 0};
+const float PROMPT[3] = {0, 1, 1};
+
 unsigned teamCount() {
     TeamManager* teams = g_moduleManager->getTeamManager();
     return teams ? teams->getTeamCount() : 99u;
@@ -52,8 +55,11 @@ TEST(RoundEnd, WalkingOffTheEdgeRemovesTeamsAndEnterStartsTheNextRound) {
     ASSERT_TRUE(session.frames(5));
 
     // B's creature plays first and walks straight off the slab.
+    EXPECT_EQ(session.frameText(0.8f, HEADLINE), "");
     session.key("W", true);
     ASSERT_TRUE(session.runUntil([] { return teamCount() == 1u; }));
+    EXPECT_EQ(session.frameText(0.8f, HEADLINE), "Team A win!");
+    EXPECT_EQ(session.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
     std::vector<Wurm*> left = wurmsInScene();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->getWurmName(), "anna");
@@ -63,6 +69,8 @@ TEST(RoundEnd, WalkingOffTheEdgeRemovesTeamsAndEnterStartsTheNextRound) {
 
     // The key is still held: the other creature follows it over the edge.
     ASSERT_TRUE(session.runUntil([] { return teamCount() == 0u; }));
+    EXPECT_EQ(session.frameText(0.8f, HEADLINE), "You are all loosers!");
+    EXPECT_EQ(session.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
     EXPECT_TRUE(wurmsInScene().empty());
     EXPECT_EQ(g_moduleManager->getCamera(), nullptr);
     session.key("W", false);
@@ -71,7 +79,7 @@ TEST(RoundEnd, WalkingOffTheEdgeRemovesTeamsAndEnterStartsTheNextRound) {
     session.tap("Return");
     EXPECT_EQ(teamCount(), 2u);
     EXPECT_EQ(wurmsInScene().size(), 2u);
-    ASSERT_TRUE(session.frame());
+    EXPECT_EQ(session.frameText(0.8f, HEADLINE), "");
     EXPECT_NE(g_moduleManager->getCamera(), nullptr);
 }
 
@@ -140,4 +148,20 @@ TEST(ProgramStart, WithoutALoadableLevelTheGameEndsWithAMessage) {
         EXPECT_EQ(result.status, 1);
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     }
+}
+
+TEST(RoundEnd, NextRoundWithoutALoadableLevelEndsTheGame) {
+    GameDataSet data = smallSlab();
+    data.teamList({{"A", 1}}); // one team: the round is over from the start
+    GameSession session(data);
+    ASSERT_TRUE(session.start());
+    EXPECT_EQ(session.frameText(0.8f, HEADLINE), "Team A win!");
+    std::remove("level/island.lev");
+    session.key("Return", true);
+    ASSERT_TRUE(session.frame());
+    session.key("Return", false);
+    EXPECT_FALSE(session.frame());
+    EXPECT_EQ(session.loop().exitCode(), 1);
+    EXPECT_EQ(g_moduleManager->getSceneRoot(), nullptr);
+    EXPECT_EQ(g_moduleManager->getTeamManager(), nullptr);
 }

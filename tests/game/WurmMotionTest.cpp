@@ -66,6 +66,23 @@ TEST_F(WurmOnFlatGround, JumpPeaksNearTenUnitsAndLandsAfterAboutTwoSeconds) {
     EXPECT_EQ(wurm->jumpVelocity, Vector3());
 }
 
+TEST_F(WurmOnFlatGround, BlastPushKeepsItsSidewaysPartUntilTheGroundStopsIt) {
+    // What area damage writes into a creature it throws.
+    wurm->jumping = true;
+    wurm->jumpVelocity = Vector3(30.0f, 40.0f, 0.0f);
+    Vector3 start = wurm->getPosition();
+    world.frame(100); // one second: at the top of the arc
+    EXPECT_NEAR(wurm->getPosition().x - start.x, 30.0f, 0.5f);
+    EXPECT_NEAR(wurm->getPosition().y - start.y, 10.0f, 0.3f);
+    while (wurm->jumping)
+        world.frame();
+    EXPECT_NEAR(wurm->getPosition().x - start.x, 60.0f, 1.0f);
+    EXPECT_EQ(wurm->jumpVelocity, Vector3());
+    Vector3 landed = wurm->getPosition();
+    world.frame(10);
+    EXPECT_EQ(wurm->getPosition().x, landed.x);
+}
+
 TEST_F(WurmOnFlatGround, WalksFifteenUnitsPerSecondOnTheGroundAndFiveInTheAir) {
     world.key('W', true);
     world.frame(); // starts the walk

@@ -1,16 +1,13 @@
 // The display mode under Xvfb, whose one screen is 1024 x 768 at depth 24.
 #include "platform/PlatformControl.h"
 #include "platform/Win32Api.h"
+#include "support/PlatformTestWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 namespace {
-
-LRESULT CALLBACK quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 DEVMODEA modeOf(DWORD width, DWORD height, DWORD bits) {
     DEVMODEA mode = {};
@@ -70,31 +67,22 @@ TEST_F(DisplayModeTest, InjectedRefusalFailsOnce) {
 }
 
 TEST_F(DisplayModeTest, PopupWindowInTheChangedModeCoversTheScreen) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = quietProc;
-    wc.lpszClassName = "ModeTest";
-    ASSERT_NE(RegisterClassA(&wc), 0);
     DEVMODEA mode = modeOf(1024, 768, 32);
     ASSERT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-    HWND full = CreateWindowExA(WS_EX_APPWINDOW, "ModeTest", "full", WS_POPUP, 0, 0, 1024, 768, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    PlatformTestWindow full("ModeFull", nullptr, WS_POPUP, 1024, 768);
     PlatformWindowInfo info;
-    ASSERT_TRUE(platformWindowInfo(full, &info));
+    ASSERT_TRUE(platformWindowInfo(full.get(), &info));
     EXPECT_TRUE(info.fullscreen);
     EXPECT_EQ(info.width, 1024);
     EXPECT_EQ(info.height, 768);
-    EXPECT_EQ(info.caption, "full");
+    EXPECT_EQ(info.caption, "ModeFull");
     // Restoring the mode takes the window out of full screen.
     ChangeDisplaySettingsA(nullptr, 0);
-    ASSERT_TRUE(platformWindowInfo(full, &info));
+    ASSERT_TRUE(platformWindowInfo(full.get(), &info));
     EXPECT_FALSE(info.fullscreen);
-    HWND windowed = CreateWindowExA(0, "ModeTest", "windowed", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                                    nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_TRUE(platformWindowInfo(windowed, &info));
+    PlatformTestWindow windowed("ModeWindowed", nullptr, WS_OVERLAPPEDWINDOW, 640, 480);
+    ASSERT_TRUE(platformWindowInfo(windowed.get(), &info));
     EXPECT_FALSE(info.fullscreen);
     EXPECT_TRUE(info.resizable);
     EXPECT_EQ(info.width, 640);
-    DestroyWindow(full);
-    DestroyWindow(windowed);
-    EXPECT_TRUE(UnregisterClassA("ModeTest", GetModuleHandleA(nullptr)));
 }

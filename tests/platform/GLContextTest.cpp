@@ -1,5 +1,6 @@
 #include "platform/PlatformControl.h"
 #include "platform/Win32Api.h"
+#include "support/PlatformTestWindow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -7,10 +8,6 @@
 #include <cstring>
 
 namespace {
-
-LRESULT CALLBACK quietProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 PIXELFORMATDESCRIPTOR descriptor(DWORD flags) {
     PIXELFORMATDESCRIPTOR pfd = {};
@@ -28,12 +25,7 @@ const DWORD GL_WINDOW = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFF
 class GLContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = quietProc;
-        wc.lpszClassName = "GLContextTest";
-        ASSERT_NE(RegisterClassA(&wc), 0);
-        window = CreateWindowExA(0, "GLContextTest", "gl", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+        window = testWindow.get();
         ASSERT_NE(window, nullptr) << "no display: run the tests under xvfb-run";
         dc = GetDC(window);
         ASSERT_NE(dc, nullptr);
@@ -42,8 +34,6 @@ protected:
         if (context)
             wglDeleteContext(context);
         ReleaseDC(window, dc);
-        DestroyWindow(window);
-        UnregisterClassA("GLContextTest", GetModuleHandleA(nullptr));
     }
     void makeCurrentContext() {
         PIXELFORMATDESCRIPTOR pfd = descriptor(GL_WINDOW);
@@ -54,6 +44,7 @@ protected:
         ASSERT_NE(context, nullptr);
         ASSERT_TRUE(wglMakeCurrent(dc, context));
     }
+    PlatformTestWindow testWindow{"GLContextTest"};
     HWND window = nullptr;
     HDC dc = nullptr;
     HGLRC context = nullptr;

@@ -3,6 +3,7 @@
 // sends no focus or size events of its own between the pushed ones.
 #include "platform/PlatformControl.h"
 #include "platform/Win32Api.h"
+#include "support/PlatformTestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,13 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 class MessagePumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = recordingProc;
-        wc.lpszClassName = "PumpTest";
-        ASSERT_NE(RegisterClassA(&wc), 0);
-        window = CreateWindowExA(0, "PumpTest", "pump", WS_OVERLAPPEDWINDOW, 0, 0, 64, 48, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+        window = testWindow.get();
         ASSERT_NE(window, nullptr) << "no display: run the tests under xvfb-run";
         SetFocus(window);
         take();
         g_dispatched.clear();
     }
-    void TearDown() override {
-        DestroyWindow(window);
-        UnregisterClassA("PumpTest", GetModuleHandleA(nullptr));
-        take();
-    }
+    void TearDown() override { take(); }
     // Everything pending, in order, without dispatching.
     std::vector<MSG> take() {
         std::vector<MSG> out;
@@ -51,6 +43,7 @@ protected:
             out.push_back(msg);
         return out;
     }
+    PlatformTestWindow testWindow{"PumpTest", recordingProc};
     HWND window = nullptr;
 };
 
@@ -233,7 +226,7 @@ TEST_F(MessagePumpTest, AltF4AsksToCloseThroughTheDefaultProcedure) {
     // The recording procedure leaves WM_CLOSE to the default, which destroys.
     PlatformWindowInfo info;
     EXPECT_FALSE(platformWindowInfo(window, &info));
-    window = nullptr;
+    testWindow.forget();
 }
 
 TEST_F(MessagePumpTest, ClassesRegisterOnceAndStayWhileTheirWindowsLive) {

@@ -47,6 +47,8 @@ void waitUntilSilent(FSOUND_STREAM* stream) {
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The test runner sets the dummy driver; a bare run needs it as well.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         platformSetFmodBackend(nullptr);
         shortSound = dir.write("short.wav", squareWave(50));
         longSound = dir.write("long.wav", squareWave(3000));

@@ -33,6 +33,9 @@ public:
         }
         return done();
     }
+    // Runs one frame and reads the screen text in the given colour whose
+    // glyphs start at the given fraction of the window height (GL feedback).
+    std::string frameText(float heightFraction, const float rgb[3]);
     void key(const char* name, bool down);
     // Down in one frame, up in the next, which sees the press.
     void tap(const char* name);

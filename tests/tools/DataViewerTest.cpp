@@ -21,6 +21,7 @@ TEST(DataViewer, EveryScreenshotShowsSomething) {
         viewer.shootModels();
         viewer.shootLevels();
         viewer.shootDisplay();
+        viewer.shootHeldWeapons();
     }
     EXPECT_EQ(g_moduleManager, nullptr);
     int shots = 0;

@@ -193,6 +193,7 @@ TEST(TeamTurns, CreatureDyingInsideItsNestedUpdateIsFreedAfterTheSceneUpdate) {
     GameWorld world(flatLevel({{"A", 1}, {"B", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Team* b = world.teamNamed("B");
+    delete b->weaponSlots[3]->weapon;
     b->weaponSlots[3]->weapon = new FatalTeleport(b);
     world.key('4', true);
     world.frame();
@@ -213,8 +214,10 @@ TEST(TeamWeapons, HeldDigitSelectsOnlySlotsWithAmmunitionAndUnfiredWeapons) {
     Team* a = world.teamNamed("A");
     Wurm* wurm = a->getCurrentWurm();
     std::vector<Weapon*> weapons;
-    for (WeaponSlot* slot : a->weaponSlots)
+    for (WeaponSlot* slot : a->weaponSlots) {
+        delete slot->weapon; // plain stand-ins that never fire
         weapons.push_back(slot->weapon = new Weapon(a));
+    }
     const int startAmmo[] = {-1, 2, 1, 1, 1};
     for (size_t i = 0; i < a->weaponSlots.size(); ++i)
         EXPECT_EQ(a->weaponSlots[i]->ammo, startAmmo[i]);

@@ -167,6 +167,8 @@ TEST(TeamTurns, CreatureDyingInsideItsNestedUpdateIsFreedAfterTheSceneUpdate) {
     GameWorld world(flatLevel({{"A", 1}, {"B", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Team* b = world.teamNamed("B");
+    // The team made its own weapons; this one stands in for the beam.
+    delete b->weaponSlots[3]->weapon;
     b->weaponSlots[3]->weapon = new FatalTeleport(b);
     world.key('4', true);
     world.frame();
@@ -187,8 +189,11 @@ TEST(TeamWeapons, HeldDigitSelectsOnlySlotsWithAmmunitionAndUnfiredWeapons) {
     Team* a = world.teamNamed("A");
     Wurm* wurm = a->getCurrentWurm();
     std::vector<Weapon*> weapons;
-    for (WeaponSlot* slot : a->weaponSlots)
+    for (WeaponSlot* slot : a->weaponSlots) {
+        // Plain weapons in place of the team's own, which never fire here.
+        delete slot->weapon;
         weapons.push_back(slot->weapon = new Weapon(a));
+    }
     const int startAmmo[] = {-1, 2, 1, 1, 1};
     for (size_t i = 0; i < a->weaponSlots.size(); ++i)
         EXPECT_EQ(a->weaponSlots[i]->ammo, startAmmo[i]);

@@ -10,8 +10,10 @@ csgLine::csgLine(const Vector3d& dir, const Vector3d& p) : point(p), direction(d
     direction.normalize();
 }
 
-// The point is the one of both planes that has one coordinate 0, picked by the
-// first usable component of the raw direction.
+// The point is the one of both planes that has one coordinate 0: the
+// coordinate along which the line runs most steeply. Dividing by a component
+// that is merely above CSG_EPSILON would throw the point far off and put
+// cracks into the cut.
 csgLine::csgLine(const csgPolygon* f1, const csgPolygon* f2) {
     const Vector3d m = f1->getNormal();
     const Vector3d n = f2->getNormal();
@@ -19,9 +21,12 @@ csgLine::csgLine(const csgPolygon* f1, const csgPolygon* f2) {
     const double dn = f2->getPlaneDistance();
     direction = m.cross(n);
     if (direction.length() >= CSG_EPSILON) {
-        if (std::fabs(direction.x) > CSG_EPSILON)
+        const double ax = std::fabs(direction.x);
+        const double ay = std::fabs(direction.y);
+        const double az = std::fabs(direction.z);
+        if (ax >= ay && ax >= az)
             point = Vector3d(0.0, (m.z * dn - n.z * dm) / direction.x, (dm * n.y - dn * m.y) / direction.x);
-        else if (std::fabs(direction.y) > CSG_EPSILON)
+        else if (ay >= az)
             point = Vector3d((dm * n.z - dn * m.z) / direction.y, 0.0, (dn * m.x - dm * n.x) / direction.y);
         else
             point = Vector3d((dn * m.y - dm * n.y) / direction.z, (dm * n.x - dn * m.x) / direction.z, 0.0);
@@ -36,23 +41,27 @@ double csgLine::signedDistance(const Vector3d& p) const {
     return v.dot(direction) < 0.0 ? -len : len;
 }
 
+// Judged in the pair of coordinates where the two lines cross most clearly,
+// for the same reason as the point above.
 Vector3d csgLine::lineIntersection(const csgLine* other, bool* found) const {
     const Vector3d& P = point;
     const Vector3d& D = direction;
     const Vector3d& Q = other->point;
     const Vector3d& E = other->direction;
+    const double dets[3] = {D.y * E.x - D.x * E.y, D.x * E.z - D.z * E.x, D.y * E.z - D.z * E.y};
+    int pair = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(dets[k]) > std::fabs(dets[pair]))
+            pair = k;
+    const double det = dets[pair];
+    const bool met = std::fabs(det) > CSG_EPSILON;
     double t = 0.0;
-    bool met = true;
-    double det = D.y * E.x - D.x * E.y;
-    if (std::fabs(det) > CSG_EPSILON) {
+    if (met && pair == 0)
         t = ((Q.y - P.y) * E.x + (P.x - Q.x) * E.y) / det;
-    } else if (std::fabs(det = D.x * E.z - D.z * E.x) > CSG_EPSILON) {
+    else if (met && pair == 1)
         t = ((Q.x - P.x) * E.z + (P.z - Q.z) * E.x) / det;
-    } else if (std::fabs(det = D.y * E.z - D.z * E.y) > CSG_EPSILON) {
+    else if (met)
         t = ((Q.y - P.y) * E.z + (P.z - Q.z) * E.y) / det;
-    } else {
-        met = false;
-    }
     if (found)
         *found = met;
     return P + D * t;

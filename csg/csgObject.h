@@ -128,6 +128,7 @@ private:
     void removeClassifiedFaces();
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
+    void dropCancellingPairs();
     bool stitchRound();
     void stitchCracks();
 

@@ -1,8 +1,9 @@
 // The last step of a difference: closing the hairline cracks that rounding
 // leaves where the two solids' cuts disagree. Each face of a solid judges
 // "on the plane" by its own distances, so one side of the cut can come out with
-// a vertex lying on an edge of the other side (a T-junction). The face with
-// that edge is broken at such vertices; nothing moves, so the shape stays.
+// a vertex lying on an edge of the other side (a T-junction), or with a face
+// and its turned-over twin (a fin). Fins go; a face with such an edge is
+// broken at the vertices on it. No vertex moves, so the shape stays.
 #include "csg/csgObject.h"
 
 #include "csg/csgConstants.h"
@@ -10,6 +11,7 @@
 #include "csg/csgVertex.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <utility>
@@ -34,6 +36,14 @@ double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to) {
     if ((p - (from + run * t)).length() >= CSG_TOLERANCE)
         return -1.0;
     return t;
+}
+// The same three corners in the other turning sense.
+bool turnedOver(const csgPolygon* f, const csgPolygon* g) {
+    const csgVertex* fc[3] = {f->getA(), f->getB(), f->getC()};
+    for (int k = 0; k < 3; ++k)
+        if (g->getA() == fc[k] && g->getB() == fc[(k + 2) % 3] && g->getC() == fc[(k + 1) % 3])
+            return true;
+    return false;
 }
 } // namespace
 
@@ -105,7 +115,46 @@ bool csgObject::stitchRound() {
     return changed;
 }
 
+// A face of one solid and the turned-over copy of a face of the other that
+// lies on it (both kept where the two judged "on the surface" differently)
+// form a fin of no volume. The pair is no surface at all and goes.
+void csgObject::dropCancellingPairs() {
+    struct Place {
+        csgFaceGroup* group;
+        size_t index;
+    };
+    std::map<std::array<const csgVertex*, 3>, std::vector<Place>> byCorners;
+    for (const auto& group : groups)
+        for (size_t i = 0; i < group->size(); ++i) {
+            const csgPolygon* f = (*group)[i];
+            std::array<const csgVertex*, 3> key = {f->getA(), f->getB(), f->getC()};
+            std::sort(key.begin(), key.end());
+            byCorners[key].push_back({group.get(), i});
+        }
+    bool dropped = false;
+    for (auto& entry : byCorners) {
+        std::vector<Place>& places = entry.second;
+        for (size_t p = 0; p < places.size(); ++p)
+            for (size_t q = p + 1; q < places.size(); ++q) {
+                csgPolygon*& f = (*places[p].group)[places[p].index];
+                csgPolygon*& g = (*places[q].group)[places[q].index];
+                if (!f || !g || !turnedOver(f, g))
+                    continue;
+                delete f;
+                delete g;
+                f = nullptr;
+                g = nullptr;
+                dropped = true;
+            }
+    }
+    if (!dropped)
+        return;
+    for (const auto& group : groups)
+        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+}
+
 void csgObject::stitchCracks() {
+    dropCancellingPairs();
     for (int round = 0; round < STITCH_ROUNDS; ++round)
         if (!stitchRound())
             return;

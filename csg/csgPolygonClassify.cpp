@@ -98,10 +98,15 @@ int csgPolygon::linePositionInZ(const Vector3d& p, const Vector3d& e1, const Vec
     return linePosition(p.x, p.y, e1.x, e1.y, e2.x, e2.y);
 }
 
+// The face is seen along the axis its normal follows most closely; a face
+// seen nearly edge-on would fold into a sliver and answer at random.
 int csgPolygon::edgeTest(const Vector3d& p, const Vector3d& e1, const Vector3d& e2) const {
-    if (std::fabs(n.x) > CSG_EPSILON)
+    const double ax = std::fabs(n.x);
+    const double ay = std::fabs(n.y);
+    const double az = std::fabs(n.z);
+    if (ax >= ay && ax >= az)
         return linePositionInX(p, e1, e2);
-    if (std::fabs(n.y) > CSG_EPSILON)
+    if (ay >= az)
         return linePositionInY(p, e1, e2);
     return linePositionInZ(p, e1, e2);
 }

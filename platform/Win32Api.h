@@ -123,6 +123,7 @@ struct PIXELFORMATDESCRIPTOR {
     DWORD dwVisibleMask;
     DWORD dwDamageMask;
 };
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the descriptor's size field is 40 as on Windows");
 
 // Window messages.
 #define WM_NULL 0x0000

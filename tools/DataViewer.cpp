@@ -97,6 +97,39 @@ bool groundAt(SceneNode* root, float x, float z, float top, Vector3& at) {
     return at.y > -10.0f;
 }
 
+// A few creatures on the ground along the level, as their drop would place them.
+std::vector<Vector3> placeCreatures(SceneNode* root, const BoundingBox& box) {
+    std::vector<Vector3> spots;
+    Vector3 extent = box.max - box.min;
+    for (int i = 0; i < 6; ++i) {
+        Vector3 at;
+        float x = box.min.x + extent.x * (0.2f + 0.12f * i),
+              z = box.min.z + extent.z * (0.5f + 0.07f * (i % 3));
+        if (!groundAt(root, x, z, box.max.y + 20.0f, at))
+            continue;
+        MS3DModel* wurm = loadModel("wurm");
+        wurm->setPosition(at.x, at.y, at.z);
+        root->addChild(wurm);
+        spots.push_back(at);
+    }
+    return spots;
+}
+
+// Subtracts the crater solid at a point from every piece whose box meets the blast box, as an explosion does.
+void cutCrater(SceneNode* root, const char* solid, const Vector3& at, float halfSize) {
+    BoundingBox blast;
+    blast.set(at - halfSize, at + halfSize);
+    for (SceneNode* child : root->children) {
+        csgObject* piece = child->asCsgObject();
+        if (!piece || !blast.intersects(*piece->worldBox))
+            continue;
+        csgObject crater;
+        crater.load(solid);
+        crater.translate(at.x, at.y, at.z);
+        piece->subtract(&crater);
+    }
+}
+
 std::vector<std::string> readLevelList() {
     std::vector<std::string> names;
     std::ifstream in("level/levels.lev");
@@ -211,26 +244,12 @@ void DataViewer::shootLevels() {
         SceneNode root("root");
         root.addChild(loadModel("sky"));
         BoundingBox box = addLevel(&root, level);
-        Vector3 centre = (box.min + box.max) * 0.5f, extent = box.max - box.min;
-        // A few creatures on the ground, the first one also watched by its follow camera.
-        std::vector<Vector3> spots;
-        for (int i = 0; i < 6; ++i) {
-            Vector3 at;
-            float x = box.min.x + extent.x * (0.2f + 0.12f * i),
-                  z = box.min.z + extent.z * (0.5f + 0.07f * (i % 3));
-            if (!groundAt(&root, x, z, box.max.y + 20.0f, at))
-                continue;
-            MS3DModel* wurm = loadModel("wurm");
-            wurm->setPosition(at.x, at.y, at.z);
-            root.addChild(wurm);
-            spots.push_back(at);
-        }
-        auto* water = new WaterNode;
-        water->setPosition(0, 0, 0);
-        root.addChild(water);
+        std::vector<Vector3> spots = placeCreatures(&root, box);
+        root.addChild(new WaterNode);
         root.update();
-        Camera overview;
+        Vector3 centre = (box.min + box.max) * 0.5f, extent = box.max - box.min;
         float span = std::max(extent.x, extent.z);
+        Camera overview;
         aim(overview, centre + Vector3(0, span * 0.55f, -span * 0.85f), centre);
         shoot(&root, overview, "level_" + level);
         if (spots.empty())
@@ -239,17 +258,13 @@ void DataViewer::shootLevels() {
         aim(follow, spots[0] + Vector3(0, 40, -40), spots[0]);
         shoot(&root, follow, "follow_" + level);
         // Craters of the three sizes next to the first creature.
-        const char* craters[] = {"./csg/sphere", "./csg/sphereDynamite", "./csg/shotgunsphere"};
-        for (int i = 0; i < 3; ++i) {
-            Vector3 blast = spots[0] + Vector3(12.0f * (i - 1) + 25.0f, -4.0f, 20.0f);
-            for (SceneNode* child : root.children)
-                if (csgObject* piece = child->asCsgObject()) {
-                    csgObject crater;
-                    crater.load(craters[i]);
-                    crater.translate(blast.x, blast.y, blast.z);
-                    piece->subtract(&crater);
-                }
-        }
+        const struct {
+            const char* solid;
+            float halfSize;
+        } craters[] = {{"./csg/sphere", 10}, {"./csg/sphereDynamite", 15}, {"./csg/shotgunsphere", 3.5f}};
+        for (int i = 0; i < 3; ++i)
+            cutCrater(&root, craters[i].solid, spots[0] + Vector3(12.0f * (i - 1) + 25.0f, -4.0f, 20.0f),
+                      craters[i].halfSize);
         root.update();
         Camera closeUp;
         aim(closeUp, spots[0] + Vector3(-10, 30, -25), spots[0] + Vector3(25, -4, 20));

@@ -67,6 +67,51 @@ PieceEmitter::Corner flatCorner(const Vec3& p) {
 PieceEmitter::Corner wallCorner(const Vec3& p, bool alongX) {
     return {p, (alongX ? p.x : p.z) / TEXTURE_SPAN, p.y / TEXTURE_SPAN};
 }
+
+struct Cell {
+    Vec3 top[4], bottom[4]; // corners (i, k), (i + 1, k), (i + 1, k + 1), (i, k + 1)
+};
+
+// A cell's edge: the neighbour's offset and the two corners on that edge.
+struct Side {
+    int di, dk, a, b;
+};
+const Side SIDES[4] = {{-1, 0, 0, 3}, {1, 0, 1, 2}, {0, -1, 0, 1}, {0, 1, 3, 2}};
+
+// The top (grass, sand on the shore, earth where it is steep) and the bottom of one cell.
+void addSurfaces(PieceEmitter& out, const Cell& cell, bool alternate, double coastHeight) {
+    // Alternate the diagonal so the hills do not all lean one way.
+    static const int plain[2][3] = {{0, 1, 2}, {0, 2, 3}}, other[2][3] = {{0, 1, 3}, {1, 2, 3}};
+    const Vec3* q = cell.top;
+    const Vec3* b = cell.bottom;
+    for (const auto& t : alternate ? other : plain) {
+        Vec3 n = (q[t[1]] - q[t[0]]).cross(q[t[2]] - q[t[0]]).normalized();
+        double top = std::max({q[t[0]].y, q[t[1]].y, q[t[2]].y});
+        int group = std::fabs(n.y) < 0.5 ? out.earth : (top < coastHeight + 2.5 ? out.sand : out.grass);
+        out.triangle(group, flatCorner(q[t[0]]), flatCorner(q[t[1]]), flatCorner(q[t[2]]), Vec3(0, 1, 0));
+        out.triangle(out.earth, flatCorner(b[t[0]]), flatCorner(b[t[1]]), flatCorner(b[t[2]]),
+                     Vec3(0, -1, 0));
+    }
+}
+
+void addWall(PieceEmitter& out, const Cell& cell, const Side& s) {
+    bool alongX = s.dk != 0;
+    Vec3 outward(s.di, 0, s.dk);
+    // A thin band under the rim keeps the wall's large faces away from the top
+    // corners, whose normals (area-weighted) would otherwise tilt sideways and
+    // darken the shore and the seam between two pieces.
+    const Vec3 band(0, RIM_BAND, 0);
+    const Vec3 rows[3][2] = {{cell.top[s.a], cell.top[s.b]},
+                             {cell.top[s.a] - band, cell.top[s.b] - band},
+                             {cell.bottom[s.a], cell.bottom[s.b]}};
+    for (int r = 0; r < 2; ++r) {
+        const Vec3 &ua = rows[r][0], &ub = rows[r][1], &la = rows[r + 1][0], &lb = rows[r + 1][1];
+        out.triangle(out.earth, wallCorner(ua, alongX), wallCorner(ub, alongX), wallCorner(lb, alongX),
+                     outward);
+        out.triangle(out.earth, wallCorner(ua, alongX), wallCorner(lb, alongX), wallCorner(la, alongX),
+                     outward);
+    }
+}
 } // namespace
 
 TerrainBuilder::TerrainBuilder(const Params& params) : p(params) {
@@ -170,56 +215,21 @@ void TerrainBuilder::computeHeights() {
 CsgWriter TerrainBuilder::buildPiece(int firstColumn, int endColumn) const {
     PieceEmitter out;
     auto inPiece = [&](int i, int k) { return i >= firstColumn && i < endColumn && cellIncluded(i, k); };
-    auto bottomPoint = [&](int i, int k) {
-        Vec3 t = topPoint(i, k);
-        return Vec3(t.x, p.bottomY, t.z);
-    };
     for (int k = 0; k < p.cellsZ; ++k)
         for (int i = firstColumn; i < endColumn; ++i) {
             if (!inPiece(i, k))
                 continue;
-            Vec3 q[4] = {topPoint(i, k), topPoint(i + 1, k), topPoint(i + 1, k + 1), topPoint(i, k + 1)};
-            Vec3 b[4] = {bottomPoint(i, k), bottomPoint(i + 1, k), bottomPoint(i + 1, k + 1),
-                         bottomPoint(i, k + 1)};
-            // Alternate the diagonal so the hills do not all lean one way.
-            int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
-            if ((i + k) % 2) {
-                int alt[2][3] = {{0, 1, 3}, {1, 2, 3}};
-                std::copy(&alt[0][0], &alt[0][0] + 6, &tri[0][0]);
+            Cell cell;
+            const int corner[4][2] = {{i, k}, {i + 1, k}, {i + 1, k + 1}, {i, k + 1}};
+            for (int c = 0; c < 4; ++c) {
+                cell.top[c] = topPoint(corner[c][0], corner[c][1]);
+                cell.bottom[c] = Vec3(cell.top[c].x, p.bottomY, cell.top[c].z);
             }
-            for (auto& t : tri) {
-                Vec3 n = (q[t[1]] - q[t[0]]).cross(q[t[2]] - q[t[0]]).normalized();
-                double top = std::max({q[t[0]].y, q[t[1]].y, q[t[2]].y});
-                int group =
-                    std::fabs(n.y) < 0.5 ? out.earth : (top < p.coastHeight + 2.5 ? out.sand : out.grass);
-                out.triangle(group, flatCorner(q[t[0]]), flatCorner(q[t[1]]), flatCorner(q[t[2]]),
-                             Vec3(0, 1, 0));
-                out.triangle(out.earth, flatCorner(b[t[0]]), flatCorner(b[t[1]]), flatCorner(b[t[2]]),
-                             Vec3(0, -1, 0));
-            }
+            addSurfaces(out, cell, (i + k) % 2 != 0, p.coastHeight);
             // Walls on the edges towards water or towards the next piece.
-            struct Side {
-                int di, dk, a, b;
-            };
-            const Side sides[4] = {{-1, 0, 0, 3}, {1, 0, 1, 2}, {0, -1, 0, 1}, {0, 1, 3, 2}};
-            for (const Side& s : sides) {
-                if (inPiece(i + s.di, k + s.dk))
-                    continue;
-                bool alongX = s.dk != 0;
-                Vec3 outward(s.di, 0, s.dk);
-                // A thin band under the rim keeps the wall's large faces away from the top
-                // corners, whose normals (area-weighted) would otherwise tilt sideways and
-                // darken the shore and the seam between two pieces.
-                Vec3 rimA = q[s.a] - Vec3(0, RIM_BAND, 0), rimB = q[s.b] - Vec3(0, RIM_BAND, 0);
-                const Vec3 rows[3][2] = {{q[s.a], q[s.b]}, {rimA, rimB}, {b[s.a], b[s.b]}};
-                for (int r = 0; r < 2; ++r) {
-                    const Vec3 &ua = rows[r][0], &ub = rows[r][1], &la = rows[r + 1][0], &lb = rows[r + 1][1];
-                    out.triangle(out.earth, wallCorner(ua, alongX), wallCorner(ub, alongX),
-                                 wallCorner(lb, alongX), outward);
-                    out.triangle(out.earth, wallCorner(ua, alongX), wallCorner(lb, alongX),
-                                 wallCorner(la, alongX), outward);
-                }
-            }
+            for (const Side& side : SIDES)
+                if (!inPiece(i + side.di, k + side.dk))
+                    addWall(out, cell, side);
         }
     return out.csg;
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -137,4 +140,19 @@ TEST_F(csgDifference, ABoxOnlyTouchingAFaceLeavesTheVolume) {
     expectClean(*a);
     EXPECT_NEAR(volumeOf(*a), 1.0, 1e-12);
     EXPECT_GT(a->getNumFaces(), 12u); // the touching footprint is imprinted, not removed
+}
+
+TEST_F(csgDifference, DumpFacesListsAGroupAndTheFace) {
+    auto box = solid("box", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const csgFaceGroup& group = *box->getGroup(0);
+    box->dumpFaces(group[0], &group);
+    std::filesystem::current_path(before);
+    std::ifstream in(dir.path() + "/debugcsg.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("0 \nv0 \nx0 y0 z0 \nv1 \nx0 y1 z0 \n", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("10 \n"), std::string::npos);
+    EXPECT_EQ(text.find("11 \n"), std::string::npos); // all but the last face
+    EXPECT_NE(text.find("\nstupid a \nFACEA\nv0 \nx0 y0 z0 \n"), std::string::npos);
 }

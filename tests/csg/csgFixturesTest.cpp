@@ -22,6 +22,7 @@ TEST(CsgFixtures, BoxSlabAndSphereAreClosedAndFaceOutward) {
          csgSlabText(-20, -20, 20, 20, 12, -6.0, [](double x, double z) { return csgHills(x, z, 0.0); }),
          9600.0, 400.0},
         {"sphere", csgSphereText(Vector3d(1, 2, 3), 2.0, 5), 4.0 / 3.0 * M_PI * 8.0, 4.0},
+        {"uv sphere", csgUvSphereText(Vector3d(-1, 0, 2), 2.0, 16, 8), 4.0 / 3.0 * M_PI * 8.0, 4.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,8 +21,9 @@ struct SoakResult {
 };
 
 // The slab is scaled, turned and moved in the level loader's order; each
-// crater lands on a random point of the surface (found by its own bound) and
-// is the unit sphere scaled to the blast radius, as the weapons' files are.
+// crater lands at a random point near the top of the slab's bound. Craters
+// alternate between a sphere symmetric about the axes (whose facets line up
+// with each other from crater to crater) and a latitude-longitude one.
 SoakResult runSoak(const std::string& dir, unsigned seed) {
     SoakResult result;
     const std::string slabPath = writeCsg(
@@ -45,7 +46,9 @@ SoakResult runSoak(const std::string& dir, unsigned seed) {
     for (int k = 0; k < CRATERS; ++k) {
         const double radius = RADII[k % 3];
         const std::string craterPath =
-            writeCsg(dir, "crater", csgSphereText(Vector3d(0, 0, 0), radius, radius < 5 ? 3 : 4));
+            writeCsg(dir, "crater",
+                     k % 2 ? csgUvSphereText(Vector3d(0, 0, 0), radius, 16, 8)
+                           : csgSphereText(Vector3d(0, 0, 0), radius, radius < 5 ? 3 : 4));
         csgObject crater;
         if (!crater.load(craterPath))
             return result;

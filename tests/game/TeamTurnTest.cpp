@@ -131,6 +131,32 @@ TEST(TeamTurns, ActiveDeathPassesTheTurnAtOnceAndEmptyTeamsLeave) {
     EXPECT_EQ(g_moduleManager->getCamera(), nullptr);
 }
 
+TEST(TeamTurns, StandingJustAboveMinusTenLivesAndZeroHealthKills) {
+    // The slab's top at -15 puts a standing body centre at -10 plus the gap.
+    GameDataSet data;
+    data.solid("deep", gameBoxSolid(-100, -25, -100, 100, -15, 100))
+        .level("deep", {{"deep"}})
+        .levelList({"deep"})
+        .teamList({{"A", 2}, {"B", 2}})
+        .team("A", {"A0", "A1"})
+        .team("B", {"B0", "B1"});
+    GameWorld world(data);
+    ASSERT_NE(world.load("deep"), nullptr);
+    world.frame(3);
+    ASSERT_EQ(world.wurms().size(), 4u);
+    for (Wurm* w : world.wurms())
+        EXPECT_NEAR(w->getPosition().y, -9.975f, 0.001f);
+
+    Wurm* waiting = world.teamNamed("A")->getWurms().back();
+    waiting->takeDamage(99.5f);
+    world.frame();
+    EXPECT_EQ(world.wurms().size(), 4u); // health rounds to "0" on the label but is above it
+    waiting->takeDamage(0.5f);
+    world.frame();
+    EXPECT_EQ(world.wurms().size(), 3u);
+    EXPECT_EQ(activeName(world), "B1"); // an inactive death keeps the turn
+}
+
 TEST(TeamTurns, StartingTheFirstTurnWithoutTeamsDoesNothing) {
     GameWorld world(flatLevel({}));
     TeamManager manager;
@@ -167,7 +193,6 @@ TEST(TeamTurns, CreatureDyingInsideItsNestedUpdateIsFreedAfterTheSceneUpdate) {
     GameWorld world(flatLevel({{"A", 1}, {"B", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Team* b = world.teamNamed("B");
-    // The team made its own weapons; this one stands in for the beam.
     delete b->weaponSlots[3]->weapon;
     b->weaponSlots[3]->weapon = new FatalTeleport(b);
     world.key('4', true);
@@ -190,8 +215,7 @@ TEST(TeamWeapons, HeldDigitSelectsOnlySlotsWithAmmunitionAndUnfiredWeapons) {
     Wurm* wurm = a->getCurrentWurm();
     std::vector<Weapon*> weapons;
     for (WeaponSlot* slot : a->weaponSlots) {
-        // Plain weapons in place of the team's own, which never fire here.
-        delete slot->weapon;
+        delete slot->weapon; // plain stand-ins that never fire
         weapons.push_back(slot->weapon = new Weapon(a));
     }
     const int startAmmo[] = {-1, 2, 1, 1, 1};

@@ -25,6 +25,7 @@ protected:
                     .levelList({"flat"})
                     .teamList({{"Solo", 1}})
                     .team("Solo", {"Herbert"})) {
+        crtSrand(1);
         world.load("flat");
         wurm = world.activeWurm();
         world.frame(5); // settle on the ground
@@ -64,6 +65,24 @@ TEST_F(WurmOnFlatGround, JumpPeaksNearTenUnitsAndLandsAfterAboutTwoSeconds) {
     EXPECT_NEAR(airborne * 0.01f, 2.0f, 0.05f);
     EXPECT_NEAR(wurm->getPosition().y, ground, 0.05f);
     EXPECT_EQ(wurm->jumpVelocity, Vector3());
+}
+
+TEST_F(WurmOnFlatGround, BlastPushKeepsItsSidewaysPartUntilTheGroundStopsIt) {
+    // What area damage writes into a creature it throws.
+    Vector3 start = wurm->getPosition();
+    float towardsMiddle = start.x > 0.0f ? -1.0f : 1.0f; // stay over the slab
+    wurm->jumping = true;
+    wurm->jumpVelocity = Vector3(30.0f * towardsMiddle, 40.0f, 0.0f);
+    world.frame(100); // one second: at the top of the arc
+    EXPECT_NEAR((wurm->getPosition().x - start.x) * towardsMiddle, 30.0f, 0.5f);
+    EXPECT_NEAR(wurm->getPosition().y - start.y, 10.0f, 0.3f);
+    while (wurm->jumping)
+        world.frame();
+    EXPECT_NEAR((wurm->getPosition().x - start.x) * towardsMiddle, 60.0f, 1.0f);
+    EXPECT_EQ(wurm->jumpVelocity, Vector3());
+    Vector3 landed = wurm->getPosition();
+    world.frame(10);
+    EXPECT_EQ(wurm->getPosition().x, landed.x);
 }
 
 TEST_F(WurmOnFlatGround, WalksFifteenUnitsPerSecondOnTheGroundAndFiveInTheAir) {

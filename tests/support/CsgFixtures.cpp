@@ -161,6 +161,36 @@ std::string csgSphereText(const Vector3d& centre, double radius, int n, const st
     return b.text();
 }
 
+std::string csgUvSphereText(const Vector3d& centre, double radius, int slices, int stacks,
+                            const std::string& texture) {
+    CsgFileBuilder b;
+    b.beginGroup(texture);
+    const int top = b.addVertex(centre + Vector3d(0, radius, 0), 0.5, 1.0);
+    std::vector<std::vector<int>> rings;
+    for (int i = 1; i < stacks; ++i) {
+        const double theta = M_PI * i / stacks;
+        std::vector<int> ring;
+        for (int j = 0; j < slices; ++j) {
+            const double phi = 2.0 * M_PI * j / slices;
+            const Vector3d p(std::sin(theta) * std::cos(phi), std::cos(theta),
+                             std::sin(theta) * std::sin(phi));
+            ring.push_back(b.addVertex(centre + p * radius, double(j) / slices, 1.0 - double(i) / stacks));
+        }
+        rings.push_back(ring);
+    }
+    const int bottom = b.addVertex(centre - Vector3d(0, radius, 0), 0.5, 0.0);
+    for (int j = 0; j < slices; ++j) {
+        const int k = (j + 1) % slices;
+        b.addFace(top, rings.front()[k], rings.front()[j]);
+        for (size_t i = 0; i + 1 < rings.size(); ++i) {
+            b.addFace(rings[i][j], rings[i][k], rings[i + 1][k]);
+            b.addFace(rings[i][j], rings[i + 1][k], rings[i + 1][j]);
+        }
+        b.addFace(bottom, rings.back()[j], rings.back()[k]);
+    }
+    return b.text();
+}
+
 std::string writeCsg(const std::string& dir, const std::string& name, const std::string& text) {
     const std::string path = dir + "/" + name;
     std::ofstream out(path + ".csg", std::ios::binary);

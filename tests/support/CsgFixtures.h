@@ -49,6 +49,11 @@ double csgHills(double x, double z, double baseY);
 std::string csgSphereText(const Vector3d& centre, double radius, int n,
                           const std::string& texture = "crater");
 
+// A latitude-longitude sphere with poles on the y axis: slices x (stacks - 2)
+// quads and two fans, one group. Not symmetric about the planes x = 0, z = 0.
+std::string csgUvSphereText(const Vector3d& centre, double radius, int slices, int stacks,
+                            const std::string& texture = "crater");
+
 // Writes text to dir/name.csg and returns dir/name (the path csgObject::load takes).
 std::string writeCsg(const std::string& dir, const std::string& name, const std::string& text);
 

@@ -1,9 +1,7 @@
-// A window with a current GL 1.x context for tests that draw, made through
-// the window-system layer by a real GLRenderer (windowed, fixed GL state set),
-// registered in the registry. Creates the registry when there is none and
-// deletes it again; otherwise it puts the registry's renderer slot back as it
-// was. One at a time (the window class is the renderer's one "OpenGL").
-// Needs a display: run the tests under xvfb-run.
+// A window with a current GL 1.x context for tests that draw: a real, windowed
+// GLRenderer with its fixed GL state, registered in the registry (created and
+// deleted again when there is none; else the renderer slot is put back). One
+// at a time, as the renderer's window class is one. Needs a display (xvfb-run).
 #pragma once
 
 #include <gtest/gtest.h>

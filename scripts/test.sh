@@ -12,3 +12,5 @@ fi
 "${run[@]}" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 # The same suite again under the address and undefined-behaviour sanitizers.
 scripts/test-sanitize.sh
+# Every data loader under libFuzzer for a minute each, all at once.
+scripts/fuzz.sh 60

@@ -150,12 +150,13 @@ Image SurfaceTextures::wood() {
     });
 }
 
+// Tubes map s around and t along, so the paper label is a band around the stick's middle.
 Image SurfaceTextures::dynamite() {
     Noise n(901);
     return paint(64, [&](float u, float v) {
-        bool label = u > 0.35f && u < 0.65f;
+        bool label = v > 0.35f && v < 0.65f;
         Color c = label ? Color{0.95f, 0.90f, 0.75f, 1} : Color{0.80f, 0.10f, 0.08f, 1};
-        if (label && std::fabs(u - 0.5f) < 0.05f)
+        if (label && std::fabs(v - 0.5f) < 0.05f)
             c = Color{0.1f, 0.1f, 0.1f, 1};
         return shade(c, 0.9f + 0.2f * tiled(n, u, v, 8, 2));
     });

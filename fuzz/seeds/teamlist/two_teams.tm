@@ -1,0 +1,3 @@
+2
+Pinkos 3
+Bluebells 3

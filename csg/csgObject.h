@@ -128,7 +128,7 @@ private:
     void removeClassifiedFaces();
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
-    void dropCancellingPairs();
+    void dropDoubledFaces();
     bool stitchRound();
     void stitchCracks();
 

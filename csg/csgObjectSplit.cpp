@@ -10,6 +10,7 @@
 #include "csg/csgVertex.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 int sideOf(double distance) {
@@ -25,23 +26,30 @@ bool allEqual(int s1, int s2, int s3) {
 }
 
 // Breaks of well-formed solids settle after a few pieces per crossing; far
-// beyond that, splitting is chasing rounding noise and stops.
+// beyond that, splitting is chasing rounding noise and stops. A piece near the
+// tolerance can be broken into pieces that add up to its parent again, so
+// besides a budget for the whole call each chain of breaks is cut off after
+// a depth no real crossing needs.
 size_t breakBudget(size_t ownFaces, size_t otherFaces) {
-    return 64 * (ownFaces + otherFaces) + 100000;
+    return 16 * (ownFaces + otherFaces) + 20000;
 }
+const int MAX_BREAK_DEPTH = 64;
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {
     if (!bound || !other->bound || !bound->overlap(other->bound.get()))
         return;
     size_t budget = breakBudget(getNumFaces(), other->getNumFaces());
+    std::unordered_map<const csgPolygon*, int> depth;
     for (const auto& groupPtr : groups) {
         csgFaceGroup* g = groupPtr.get();
         size_t i = 0;
         while (i < g->size()) {
             csgPolygon* f1 = (*g)[i];
             bool broken = false;
-            if (budget > 0 && f1->getBound()->overlap(other->bound.get())) {
+            const auto known = depth.find(f1);
+            const int f1Depth = known == depth.end() ? 0 : known->second;
+            if (budget > 0 && f1Depth < MAX_BREAK_DEPTH && f1->getBound()->overlap(other->bound.get())) {
                 for (size_t og = 0; og < other->groups.size() && !broken; ++og) {
                     const csgFaceGroup& otherGroup = *other->groups[og];
                     for (size_t j = 0; j < otherGroup.size() && !broken; ++j) {
@@ -63,10 +71,14 @@ void csgObject::splitFaces(csgObject* other) {
                         const csgSegment seg2(&line, f2, t1, t2, t3);
                         if (!seg1.intersect(&seg2))
                             continue;
+                        const size_t sizeBefore = g->size();
                         splitFace(g, static_cast<int>(i), &seg1, &seg2);
                         if ((*g)[i] == f1)
                             continue;
                         --budget;
+                        // The pieces are the last ones of the group now.
+                        for (size_t k = sizeBefore - 1; k < g->size(); ++k)
+                            depth[(*g)[k]] = f1Depth + 1;
                         if (f1->equals(g->back())) {
                             // The break only reproduced the face: keep one of
                             // the two at index i and go on with the next f2.

@@ -37,11 +37,12 @@ double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to) {
         return -1.0;
     return t;
 }
-// The same three corners in the other turning sense.
-bool turnedOver(const csgPolygon* f, const csgPolygon* g) {
+// The same three corners in the same turning sense, or in the other one.
+bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
     const csgVertex* fc[3] = {f->getA(), f->getB(), f->getC()};
+    const int step = turned ? 2 : 1;
     for (int k = 0; k < 3; ++k)
-        if (g->getA() == fc[k] && g->getB() == fc[(k + 2) % 3] && g->getC() == fc[(k + 1) % 3])
+        if (g->getA() == fc[k] && g->getB() == fc[(k + step) % 3] && g->getC() == fc[(k + 2 * step) % 3])
             return true;
     return false;
 }
@@ -80,9 +81,10 @@ bool csgObject::stitchRound() {
                 csgVertex* to = corner[(k + 1) % 3];
                 if (!open.count({from, to}))
                     continue;
+                csgVertex* apex = corner[(k + 2) % 3];
                 std::vector<std::pair<double, csgVertex*>> onEdge;
                 for (csgVertex* v : ends) {
-                    if (v == from || v == to)
+                    if (v == from || v == to || v == apex)
                         continue;
                     const double t = alongEdge(v->position, from->position, to->position);
                     if (t > 0.0)
@@ -91,18 +93,26 @@ bool csgObject::stitchRound() {
                 if (onEdge.empty())
                     continue;
                 std::sort(onEdge.begin(), onEdge.end());
-                // A fan from the opposite corner over the points on the edge.
-                csgVertex* apex = corner[(k + 2) % 3];
-                const Vector2d& apexUv = uv[(k + 2) % 3];
-                csgVertex* previous = from;
-                Vector2d previousUv = uv[k];
                 onEdge.push_back({1.0, to});
+                // A fan from the opposite corner over the points on the edge,
+                // unless one of its pieces would be no face at all.
+                bool sound = true;
+                const csgVertex* previous = from;
+                for (const auto& point : onEdge) {
+                    sound = sound && pieceKind(previous, point.second, apex) == PIECE_KEPT;
+                    previous = point.second;
+                }
+                if (!sound)
+                    continue;
+                const Vector2d& apexUv = uv[(k + 2) % 3];
+                csgVertex* last = from;
+                Vector2d lastUv = uv[k];
                 for (const auto& point : onEdge) {
                     const Vector2d pointUv =
                         point.second == to ? uv[(k + 1) % 3] : interpolateTexCoord(f, point.second->position);
-                    addPieceUV(group.get(), previous, point.second, apex, previousUv, pointUv, apexUv);
-                    previous = point.second;
-                    previousUv = pointUv;
+                    addPieceUV(group.get(), last, point.second, apex, lastUv, pointUv, apexUv);
+                    last = point.second;
+                    lastUv = pointUv;
                 }
                 delete f;
                 (*group)[i] = nullptr;
@@ -117,8 +127,9 @@ bool csgObject::stitchRound() {
 
 // A face of one solid and the turned-over copy of a face of the other that
 // lies on it (both kept where the two judged "on the surface" differently)
-// form a fin of no volume. The pair is no surface at all and goes.
-void csgObject::dropCancellingPairs() {
+// form a fin of no volume. The pair is no surface at all and goes. A face
+// that a chain of breaks near the tolerance made twice is kept once.
+void csgObject::dropDoubledFaces() {
     struct Place {
         csgFaceGroup* group;
         size_t index;
@@ -138,12 +149,17 @@ void csgObject::dropCancellingPairs() {
             for (size_t q = p + 1; q < places.size(); ++q) {
                 csgPolygon*& f = (*places[p].group)[places[p].index];
                 csgPolygon*& g = (*places[q].group)[places[q].index];
-                if (!f || !g || !turnedOver(f, g))
+                if (!f || !g)
                     continue;
-                delete f;
+                const bool twin = sameCorners(f, g, false);
+                if (!twin && !sameCorners(f, g, true))
+                    continue;
                 delete g;
-                f = nullptr;
                 g = nullptr;
+                if (!twin) {
+                    delete f;
+                    f = nullptr;
+                }
                 dropped = true;
             }
     }
@@ -154,7 +170,7 @@ void csgObject::dropCancellingPairs() {
 }
 
 void csgObject::stitchCracks() {
-    dropCancellingPairs();
+    dropDoubledFaces();
     for (int round = 0; round < STITCH_ROUNDS; ++round)
         if (!stitchRound())
             return;

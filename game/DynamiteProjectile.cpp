@@ -5,7 +5,6 @@
 namespace {
 
 const char* const FUSE_SOUND = "sound/sfx/fuse.wav";
-const Vector3 GRAVITY(0.0f, -10.0f, 0.0f);
 
 } // namespace
 

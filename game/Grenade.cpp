@@ -25,7 +25,7 @@ void Grenade::update() {
     // The step uses the speed from before this frame's gravity.
     packet->worldPosition = worldMatrix.getTranslation();
     packet->worldVelocity = velocity * dt;
-    velocity += Vector3(0.0f, -10.0f, 0.0f) * dt;
+    velocity += GRAVITY * dt;
     if (collisionDetection)
         collisionDetection->collideAndBounce(packet, sceneRoot(), &velocity);
     setPosition(packet->worldPosition.x, packet->worldPosition.y, packet->worldPosition.z);

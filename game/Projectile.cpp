@@ -24,6 +24,8 @@ uint32_t frameTicks() {
 
 } // namespace
 
+const Vector3 Projectile::GRAVITY(0.0f, -10.0f, 0.0f);
+
 Projectile::Projectile(Vector3 position, Vector3 launchVelocity, Weapon* firingWeapon, int lifetimeMs)
     : SceneNode("<no name>"), velocity(launchVelocity), startPosition(position), lifetime(lifetimeMs),
       weapon(firingWeapon) {

@@ -39,6 +39,9 @@ public:
     int32_t lifetime;
 
 protected:
+    // Added to the velocity of everything that falls, in units per second per second.
+    static const Vector3 GRAVITY;
+
     // What an explosion of one kind leaves behind.
     struct BlastRecipe {
         const char* craterSolid;

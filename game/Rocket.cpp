@@ -7,7 +7,6 @@
 namespace {
 
 const char* const FLIGHT_SOUND = "sound/sfx/Missile.wav";
-const Vector3 GRAVITY(0.0f, -10.0f, 0.0f);
 
 } // namespace
 

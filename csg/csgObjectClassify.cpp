@@ -113,17 +113,26 @@ void csgObject::copyInsideFaces(csgObject* other) {
             }
 }
 
-// The next crater must start from a clean slate: no adjacency, and every
-// vertex UNKNOWN, also those no face uses any more (a stale INSIDE on one of
-// them would leak into the next classification through findVertex).
+// The next crater must start from a clean slate: no adjacency, every vertex
+// UNKNOWN. Vertices no face uses any more (corners of removed faces, cut
+// points that went with them) are dropped: a stale status on one of them
+// would leak into the next classification through findVertex, and over a
+// game they would slow every lookup down.
 void csgObject::resetAfterDifference() {
-    for (csgVertex* v : vertices)
-        v->clearAdjacentVertices();
     for (const auto& group : groups)
         for (csgPolygon* face : *group)
             face->resetStatus();
-    for (csgVertex* v : vertices)
+    size_t kept = 0;
+    for (csgVertex* v : vertices) {
+        if (v->faces.empty()) {
+            delete v;
+            continue;
+        }
+        v->clearAdjacentVertices();
         v->status = UNKNOWN;
+        vertices[kept++] = v;
+    }
+    vertices.resize(kept);
 }
 
 void csgObject::dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const {

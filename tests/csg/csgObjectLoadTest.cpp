@@ -36,6 +36,7 @@ const LoadCase LOAD_CASES[] = {
     {"truncated in a record", "1  3  0 0 0 0 0  1 0 0 1 0  0 1", false, 0, 0, 0},
     {"truncated before the texture", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2", false, 0, 0, 0},
     {"word where a count is due", "1  three", false, 0, 0, 0},
+    {"number out of range", "1  3  0 0 1e999 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2  grass", false, 0, 0, 0},
     {"more groups than written", "2  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2  grass", false, 0, 0, 0},
     {"empty file", "", false, 0, 0, 0},
 };

@@ -86,8 +86,11 @@ bool HardenGame::start() {
 bool HardenGame::frame() {
     now += stepMs;
     ++frames;
-    if (game.runFrame() == GameLoop::FrameResult::Continue)
+    if (game.runFrame() == GameLoop::FrameResult::Continue) {
+        if (afterFrame)
+            afterFrame();
         return true;
+    }
     game.shutDown();
     running = false;
     return false;

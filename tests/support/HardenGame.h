@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
 
     static uint32_t now;
     uint32_t stepMs = 16;
+    // Called after every frame that did not quit, to watch the game as it runs.
+    std::function<void()> afterFrame;
 
 private:
     TempDir folder;

@@ -1,0 +1,240 @@
+// Complete rounds of the real game on the generated data, in-process with the
+// real window, GL and sound layers and every key and click delivered as an
+// SDL event: creatures walk, jump, take weapons, fire all five, take damage
+// and die in the water or by health, until one team is left; the round-end
+// texts show and Enter starts the next round. The game's state is checked
+// after every frame and every turn.
+#include "core/ModuleManager.h"
+#include "core/SceneNode.h"
+#include "game/Team.h"
+#include "game/TeamManager.h"
+#include "game/Weapon.h"
+#include "game/WeaponSlot.h"
+#include "game/Wurm.h"
+#include "support/HardenGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int ROUNDS = 3;
+const int TURNS_PER_ROUND = 80;
+const int WALK_FRAMES = 800;
+// Shots of one turn: the shotgun fires twice, the air strike drops five rockets.
+const unsigned SHOTS[] = {1, 2, 1, 1, 5};
+const int WALK_INTO_THE_WATER = -1;
+// The first turns use every weapon; after that the creatures walk off into
+// the water, with the bazooka's unlimited rocket when one stays dry.
+const int PLAN[] = {4, WALK_INTO_THE_WATER, 0, 1, 2, 3};
+
+const float HEADLINE[3] = {1.0f, 0.0f, 0.0f};
+const float PROMPT[3] = {0.0f, 1.0f, 1.0f};
+
+struct Seen {
+    float y;
+    float health;
+};
+
+// Watches every frame: one creature active while two or more teams play,
+// the team count never rising within a round, and how each creature ended.
+class RoundWatch {
+public:
+    explicit RoundWatch(HardenGame& game) : game(game) {}
+
+    void newRound() {
+        seen.clear();
+        lastRoot = game.root();
+        lastTeamCount = game.teamCount();
+    }
+
+    void afterFrame() {
+        // Enter deletes the whole scene: those creatures did not die.
+        if (game.root() != lastRoot) {
+            lastRoot = game.root();
+            seen.clear();
+        }
+        if (game.teamCount() >= 2 && game.activeCount() != 1)
+            ++activeViolations;
+        // From the round-end screen Enter brings every team back; within a
+        // round the count only falls.
+        if (lastTeamCount >= 2 && game.teamCount() > lastTeamCount)
+            ++teamCountRises;
+        lastTeamCount = game.teamCount();
+        std::vector<Wurm*> now = game.wurms();
+        std::set<const Wurm*> alive(now.begin(), now.end());
+        for (auto it = seen.begin(); it != seen.end();) {
+            if (alive.count(it->first)) {
+                ++it;
+                continue;
+            }
+            // Removed: by its health, or (health left) by falling below the water.
+            ++(it->second.health <= 0.0f ? diedByHealth : diedInWater);
+            it = seen.erase(it);
+        }
+        for (Wurm* w : now) {
+            seen[w] = {w->worldMatrix.getTranslation().y, w->getHealth()};
+            if (w->getHealth() < 100.0f)
+                ++framesWithDamage;
+        }
+    }
+
+    int activeViolations = 0;
+    int teamCountRises = 0;
+    int diedByHealth = 0;
+    int diedInWater = 0;
+    long framesWithDamage = 0; // creature-frames seen below full health
+
+private:
+    HardenGame& game;
+    std::map<const Wurm*, Seen> seen;
+    unsigned lastTeamCount = 0;
+    const SceneNode* lastRoot = nullptr;
+};
+
+bool hasAmmo(const Team* team, int slot) {
+    return team->weaponSlots[slot]->ammo != 0;
+}
+
+bool teamExists(HardenGame& game, const Team* team) {
+    const auto& teams = game.teams()->getTeams();
+    return std::find(teams.begin(), teams.end(), team) != teams.end();
+}
+
+bool alive(HardenGame& game, const Wurm* wurm) {
+    std::vector<Wurm*> all = game.wurms();
+    return std::find(all.begin(), all.end(), wurm) != all.end();
+}
+
+struct Totals {
+    int turns = 0;
+    int craterTurns = 0;
+    unsigned fired[5] = {0, 0, 0, 0, 0};
+};
+
+// One weapon turn with the checks of ammunition, shots and terrain.
+void weaponTurn(HardenGame& game, int slot, Totals* totals) {
+    Wurm* holder = game.activeWurm();
+    ASSERT_NE(holder, nullptr);
+    Team* team = holder->getTeam();
+    const int ammoBefore = team->weaponSlots[slot]->ammo;
+    const std::vector<size_t> facesBefore = game.terrainFaces();
+
+    ASSERT_TRUE(game.playTurn(slot)) << "the turn of weapon " << slot + 1 << " did not pass";
+    const HardenGame::TurnRecord& turn = game.lastTurnRecord();
+    ASSERT_NE(turn.weapon, nullptr) << "weapon " << slot + 1 << " was not taken";
+    if (turn.shots != 0) {
+        EXPECT_EQ(turn.shots, SHOTS[slot]) << "weapon " << slot + 1;
+        ++totals->fired[slot];
+    }
+    // The count drops when the turn's end starts; unlimited stays unlimited.
+    // A holder that died first gave its weapon back without counting.
+    if (teamExists(game, team)) {
+        const int ammoAfter = team->weaponSlots[slot]->ammo;
+        const int counted = ammoBefore > 0 ? ammoBefore - 1 : ammoBefore;
+        if (alive(game, holder))
+            EXPECT_EQ(ammoAfter, counted) << "weapon " << slot + 1;
+        else
+            EXPECT_TRUE(ammoAfter == counted || ammoAfter == ammoBefore) << "weapon " << slot + 1;
+    }
+    if (game.terrainFaces() != facesBefore)
+        ++totals->craterTurns;
+    std::string why;
+    EXPECT_TRUE(game.terrainClosed(&why)) << "after weapon " << slot + 1 << ": " << why;
+}
+
+// Walks straight on, turning a little now and then, until the creature has
+// fallen into the water; one that stays dry ends its turn with the bazooka.
+void walkTurn(HardenGame& game, Totals* totals) {
+    Wurm* holder = game.activeWurm();
+    ASSERT_NE(holder, nullptr);
+    game.key("W", true);
+    for (int i = 0; i < WALK_FRAMES && !game.turnPassed(holder, false); ++i) {
+        if (i % 200 == 199)
+            game.mouse(60, 0);
+        ASSERT_TRUE(game.frame());
+    }
+    game.key("W", false);
+    ASSERT_TRUE(game.frame());
+    if (!game.turnPassed(holder, false))
+        weaponTurn(game, 0, totals);
+}
+
+} // namespace
+
+TEST(E2eRounds, CompleteRoundsOnTheGeneratedDataWithEveryWeapon) {
+    HardenGame game;
+    RoundWatch watch(game);
+    game.afterFrame = [&] { watch.afterFrame(); };
+    ASSERT_TRUE(game.start());
+    Totals totals;
+    const unsigned teamsOfTheList = game.teamCount();
+
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        watch.newRound();
+        ASSERT_GE(game.teamCount(), 2u);
+        ASSERT_EQ(game.activeCount(), 1);
+        const size_t pieces = game.terrain().size();
+        const size_t creatures = game.wurms().size();
+        int turn = 0;
+        for (; turn < TURNS_PER_ROUND && game.teamCount() >= 2; ++turn) {
+            Wurm* holder = game.activeWurm();
+            ASSERT_NE(holder, nullptr);
+            int plan = PLAN[std::min<size_t>(turn, std::size(PLAN) - 1)];
+            if (plan != WALK_INTO_THE_WATER && !hasAmmo(holder->getTeam(), plan))
+                plan = WALK_INTO_THE_WATER;
+            if (plan == WALK_INTO_THE_WATER)
+                walkTurn(game, &totals);
+            else
+                weaponTurn(game, plan, &totals);
+            if (HasFatalFailure())
+                return;
+        }
+        totals.turns += turn;
+        ASSERT_LT(game.teamCount(), 2u) << "the round did not end within " << TURNS_PER_ROUND << " turns";
+
+        // The round-end screen: the winner (or nobody) and the prompt.
+        const std::string headline = game.frameText(0.8f, HEADLINE);
+        if (game.teamCount() == 1)
+            EXPECT_EQ(headline, "Team " + game.teams()->getTeams().front()->getName() + " win!");
+        else
+            EXPECT_EQ(headline, "You are all loosers!");
+        EXPECT_EQ(game.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
+        std::printf("round %d: %zu pieces, %zu creatures, %d turns, \"%s\"\n", round + 1, pieces, creatures,
+                    turn, headline.c_str());
+
+        // Enter: a new level drawn from the list, every team back.
+        game.holdFrames("Return", 1);
+        ASSERT_TRUE(game.started());
+        ASSERT_NE(game.root(), nullptr);
+        EXPECT_EQ(game.teamCount(), teamsOfTheList);
+        EXPECT_EQ(game.activeCount(), 1);
+        EXPECT_EQ(game.frameText(0.8f, HEADLINE), "");
+    }
+
+    EXPECT_EQ(watch.activeViolations, 0) << "frames without exactly one active creature";
+    EXPECT_EQ(watch.teamCountRises, 0) << "the team count rose within a round";
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_GT(totals.fired[slot], 0u) << "weapon " << slot + 1 << " never fired";
+    EXPECT_GT(totals.craterTurns, 0) << "no crater was cut";
+    // A blast throws everyone it reaches far off sideways, so hit creatures
+    // mostly end in the water; both ends count.
+    EXPECT_GT(watch.framesWithDamage, 0) << "no creature took damage";
+    EXPECT_GT(watch.diedByHealth + watch.diedInWater, 0) << "no creature died";
+    std::printf("%d rounds, %d turns, %d frames; shots of weapons 1-5 in %u/%u/%u/%u/%u turns; "
+                "%d turns cut craters; %d creatures died by health, %d in the water\n",
+                ROUNDS, totals.turns, game.framesRun(), totals.fired[0], totals.fired[1], totals.fired[2],
+                totals.fired[3], totals.fired[4], totals.craterTurns, watch.diedByHealth, watch.diedInWater);
+
+    game.key("Escape", true);
+    EXPECT_FALSE(game.frame());
+    EXPECT_EQ(game.loop().exitCode(), 0);
+}

@@ -14,3 +14,5 @@ fi
 scripts/test-sanitize.sh
 # Every data loader under libFuzzer for a minute each, all at once.
 scripts/fuzz.sh 60
+# The real executable under Xvfb, a turn played with xdotool.
+scripts/smoke.sh build

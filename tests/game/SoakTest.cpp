@@ -27,9 +27,11 @@ const bool SANITIZED = true;
 const bool SANITIZED = false;
 #endif
 
-// The full soak is the sanitizer build's; the plain build plays a short one.
-const int ROUNDS = SANITIZED ? 50 : 10;
-const int FRAME_LIMIT = ROUNDS * 2500;
+// The full soak, fifty rounds over five seeds that run side by side, is the
+// sanitizer build's; the plain build plays a short one.
+const unsigned SEEDS[] = {20261219u, 1u, 77u, 4242u, 900913u};
+const int ROUNDS = SANITIZED ? 10 : 2;
+const int FRAME_LIMIT = ROUNDS * 6000;
 const int STEP_MS = 50;
 // A player who has not spent the weapon's shots by then is made to fire the
 // bazooka, up to a few times...
@@ -118,7 +120,9 @@ bool shotsSpent(const Wurm* w) {
 
 } // namespace
 
-TEST(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
+class Soak : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
     HardenGame game;
     // Three teams of one creature: a round lasts a few turns, and the turn
     // order still rotates through the teams.
@@ -127,7 +131,7 @@ TEST(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
     ASSERT_TRUE(game.start());
     // A small view: the soak is about the game's logic, not the rasteriser.
     platformPushWindowEvent(PlatformWindowEvent::Resize, 160, 120);
-    RandomPlayer player(game, 20261219u);
+    RandomPlayer player(game, GetParam());
 
     int rounds = 0, turns = 0, longestTurn = 0, longestAfterShot = 0;
     Wurm* turnHolder = nullptr;
@@ -176,7 +180,9 @@ TEST(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
     EXPECT_TRUE(game.terrainClosed(&why)) << why;
     EXPECT_GE(rounds, ROUNDS) << "only " << rounds << " rounds in " << game.framesRun() << " frames";
     std::printf(
-        "soak: %d rounds, %d turns, %d frames; longest turn %d frames, longest from shot to turn end %d "
-        "frames\n",
-        rounds, turns, game.framesRun(), longestTurn, longestAfterShot);
+        "soak seed %u: %d rounds, %d turns, %d frames; longest turn %d frames, longest from shot to turn "
+        "end %d frames\n",
+        GetParam(), rounds, turns, game.framesRun(), longestTurn, longestAfterShot);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SEEDS));

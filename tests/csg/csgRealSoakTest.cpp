@@ -1,9 +1,9 @@
 // Craters cut into the game's own terrain pieces, as the levels place them,
 // at points explosions really reach: the surface must stay closed after every
 // one, and a run must be repeatable.
+#include "support/CsgRealSoak.h"
 #include "csg/csgObject.h"
 #include "support/CsgFixtures.h"
-#include "support/CsgRealSoak.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ int fromEnvironment(const char* name, int fallback) {
     return text ? std::atoi(text) : fallback;
 }
 
-void expectAllClosed(const CsgPiecePlacement& p, const CsgRealSoakResult& result, unsigned seed, int craters) {
+void expectAllClosed(const CsgPiecePlacement& p, const CsgRealSoakResult& result, unsigned seed,
+                     int craters) {
     std::string lines;
     for (const std::string& line : result.messages)
         lines += "  " + line + "\n";

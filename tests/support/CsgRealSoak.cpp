@@ -133,35 +133,43 @@ bool csgPlacePiece(csgObject* piece, const CsgPiecePlacement& p) {
     return true;
 }
 
-CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters, int maxFailures) {
+namespace {
+// One run: craters up to (not including) stopBefore are cut and checked; then
+// the next crater is loaded and put in place but not cut, so a failing crater
+// can be replayed and looked at.
+CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int craters, int maxFailures,
+                          csgObject* piece, csgObject* pending) {
     CsgRealSoakResult result;
-    csgObject piece;
-    if (!csgPlacePiece(&piece, placement)) {
+    if (!csgPlacePiece(piece, placement)) {
         result.failures = 1;
         result.messages.push_back("cannot load ./csg/" + placement.solid);
         return result;
     }
     crtSrand(seed);
-    double volume = signedVolume(meshOf(piece));
+    double volume = signedVolume(meshOf(*piece));
     for (int k = 0; k < craters && result.failures < maxFailures; ++k) {
         const char* solid = CRATER_SOLIDS[crtRand() % 3];
         Vector3d at;
-        if (!blastPoint(piece, &at))
+        if (!blastPoint(*piece, &at))
             break;
         // The blast point reaches the terrain as the float position of a
         // projectile, so it is rounded like one.
-        const float fx = static_cast<float>(at.x), fy = static_cast<float>(at.y), fz = static_cast<float>(at.z);
-        csgObject crater;
-        if (!crater.load(solid)) {
+        const float fx = static_cast<float>(at.x), fy = static_cast<float>(at.y),
+                    fz = static_cast<float>(at.z);
+        csgObject own;
+        csgObject* crater = pending && k == craters - 1 ? pending : &own;
+        if (!crater->load(solid)) {
             ++result.failures;
             result.messages.push_back(std::string("cannot load ") + solid);
             break;
         }
-        crater.translate(fx, fy, fz);
-        piece.subtract(&crater);
+        crater->translate(fx, fy, fz);
+        if (crater == pending)
+            break;
+        piece->subtract(crater);
         ++result.cut;
 
-        const CsgMesh mesh = meshOf(piece);
+        const CsgMesh mesh = meshOf(*piece);
         const CsgClosedness closed = checkClosed(mesh);
         const double after = signedVolume(mesh);
         std::string problem;
@@ -169,7 +177,7 @@ CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed,
             problem += std::to_string(closed.badEdges) + " bad edges, e.g. " + closed.firstBad + "; ";
         if (after > volume + 1e-6)
             problem += "volume grew from " + std::to_string(volume) + " to " + std::to_string(after) + "; ";
-        if (!cornersInVertexList(piece))
+        if (!cornersInVertexList(*piece))
             problem += "a corner is missing from the vertex list; ";
         if (!problem.empty()) {
             ++result.failures;
@@ -177,6 +185,19 @@ CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed,
         }
         volume = after;
     }
-    result.mesh = describeExactly(piece);
+    result.mesh = describeExactly(*piece);
     return result;
+}
+} // namespace
+
+CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters,
+                              int maxFailures) {
+    csgObject piece;
+    return runSoak(placement, seed, craters, maxFailures, &piece, nullptr);
+}
+
+bool csgRealSoakReplay(const CsgPiecePlacement& placement, unsigned seed, int crater, csgObject* piece,
+                       csgObject* pending) {
+    const CsgRealSoakResult result = runSoak(placement, seed, crater + 1, 1, piece, pending);
+    return result.failures == 0 && result.cut == crater;
 }

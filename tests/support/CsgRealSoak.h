@@ -37,3 +37,8 @@ struct CsgRealSoakResult {
 // maxFailures failed craters. The same seed gives the same mesh.
 CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters,
                               int maxFailures = 3);
+// Replays the run of seed up to crater number crater: piece is left as it was
+// before that crater, pending holds the crater in place, not yet cut. False
+// when an earlier crater already failed or the run ended before.
+bool csgRealSoakReplay(const CsgPiecePlacement& placement, unsigned seed, int crater, csgObject* piece,
+                       csgObject* pending);

@@ -48,6 +48,34 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
     EXPECT_GE(solids.size(), 5u) << "every terrain solid of the game takes part";
 }
 
+// Runs that once ended in a crack, each at its last crater: a shotgun blast
+// whose cut passed within a few tolerances of a crater corner (a slit), a
+// crater edge grazing a terrain edge (a flap), and a dynamite blast whose cut
+// left a terrain edge unbroken (one ray's answer spread over the piece).
+TEST(csgRealSoak, NearMissesThatOnceCrackedStayClosed) {
+    CsgTestRegistry registry;
+    struct Run {
+        const char* level;
+        const char* solid;
+        unsigned seed;
+        int craters;
+    };
+    const Run runs[] = {{"twinpeaks", "rock_stack", 1, 16},
+                        {"mainland", "isle_a", 2, 31},
+                        {"twinpeaks", "mainland_west", 4, 27}};
+    const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
+    for (const Run& run : runs) {
+        bool found = false;
+        for (const CsgPiecePlacement& p : placements)
+            if (p.level == run.level && p.solid == run.solid) {
+                expectAllClosed(p, csgRealSoak(p, run.seed, run.craters), run.seed, run.craters);
+                found = true;
+                break;
+            }
+        EXPECT_TRUE(found) << run.level << "/" << run.solid << " is not placed by the levels";
+    }
+}
+
 TEST(csgRealSoak, OneSeedGivesOneMesh) {
     CsgTestRegistry registry;
     const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();

@@ -3,7 +3,9 @@
 // "on the plane" by its own distances, so one side of the cut can come out with
 // a vertex lying on an edge of the other side (a T-junction), or with a face
 // and its turned-over twin (a fin). Fins go; a face with such an edge is
-// broken at the vertices on it. No vertex moves, so the shape stays.
+// broken at the vertices on it. Only where a crack is left do the coarser
+// mends run: corners a few tolerances apart are welded, flaps dropped, slits
+// filled; a solid without a crack is never touched by them.
 #include "csg/csgObject.h"
 
 #include "csg/csgConstants.h"

@@ -3,7 +3,7 @@
 # sanitizers on) and runs every one of them at once for a bounded time, each in
 # its own copy of the generated data folder, seeded with the generated files and
 # the hand-made seeds in fuzz/seeds. Any crash, sanitizer report, leak or
-# timeout fails the run; the input is kept under <build>/fuzz-artifacts.
+# timeout fails the run; the input is kept under <build>/fuzz-work-artifacts (KV_FUZZ_WORK moves both).
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,8 +42,8 @@ if [ ${#targets[@]} -eq 0 ]; then
     done
 fi
 
-work="$dir/fuzz-work"
-artifacts="$dir/fuzz-artifacts"
+work="${KV_FUZZ_WORK:-$dir/fuzz-work}"
+artifacts="$work-artifacts"
 rm -rf "$work" "$artifacts"
 mkdir -p "$work" "$artifacts"
 pids=()

@@ -25,6 +25,16 @@ FeedbackQuad join(const FeedbackQuad& a, const FeedbackQuad& b) {
             quad.corners.push_back(v);
     return quad;
 }
+// Halves of one quad share their diagonal; a lone triangle of a scene drawn
+// before the quads must not shift the pairing of everything after it.
+bool shareAnEdge(const FeedbackQuad& a, const FeedbackQuad& b) {
+    int shared = 0;
+    for (const FeedbackVertex& p : a.corners)
+        for (const FeedbackVertex& q : b.corners)
+            shared += sameVertex(p, q) ? 1 : 0;
+    return shared >= 2;
+}
+
 } // namespace
 
 float FeedbackQuad::minX() const {
@@ -99,7 +109,7 @@ std::vector<FeedbackQuad> FeedbackCapture::finish() {
     std::vector<FeedbackQuad> quads;
     for (size_t k = 0; k < polygons.size(); ++k) {
         if (polygons[k].corners.size() == 3 && k + 1 < polygons.size() &&
-            polygons[k + 1].corners.size() == 3) {
+            polygons[k + 1].corners.size() == 3 && shareAnEdge(polygons[k], polygons[k + 1])) {
             quads.push_back(join(polygons[k], polygons[k + 1]));
             ++k;
         } else {

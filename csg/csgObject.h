@@ -135,6 +135,7 @@ private:
     void fillSlits();
     void dropDoubledFaces();
     bool stitchRound();
+    void stitchRounds();
     void stitchCracks();
 
     void initDrawing();

@@ -320,26 +320,44 @@ void csgObject::fillSlits() {
 }
 
 void csgObject::stitchCracks() {
-    const bool cracked = hasLooseEdges();
-    if (cracked)
-        weldCrackCorners();
     dropDoubledFaces();
-    for (int round = 0; round < STITCH_ROUNDS; ++round)
-        if (!stitchRound())
-            break;
-    // Flaps and slits are left only where a crack was there to begin with.
-    if (!cracked || !hasLooseEdges())
+    stitchRounds();
+    // The coarser mends run only where the fine ones left a crack.
+    if (!hasLooseEdges())
         return;
+    if (weldCrackCorners()) {
+        dropDoubledFaces();
+        stitchRounds();
+    }
     if (dropFlaps())
         dropDoubledFaces();
-    if (!groups.empty())
+    if (hasLooseEdges() && !groups.empty())
         fillSlits();
 }
 
+void csgObject::stitchRounds() {
+    for (int round = 0; round < STITCH_ROUNDS; ++round)
+        if (!stitchRound())
+            return;
+}
+
+// Runs after every crater, so it sorts a flat list rather than build a map.
 bool csgObject::hasLooseEdges() const {
-    const std::map<Edge, int> directed = directedEdges(groups);
-    for (const auto& entry : directed)
-        if (entry.second != 1 || countOf(directed, entry.first.second, entry.first.first) != 1)
+    std::vector<Edge> edges;
+    edges.reserve(3 * getNumFaces());
+    for (const auto& group : groups)
+        for (const csgPolygon* f : *group) {
+            edges.push_back({f->getA(), f->getB()});
+            edges.push_back({f->getB(), f->getC()});
+            edges.push_back({f->getC(), f->getA()});
+        }
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (i + 1 < edges.size() && edges[i + 1] == edges[i])
             return true;
+        const Edge reverse(edges[i].second, edges[i].first);
+        if (!std::binary_search(edges.begin(), edges.end(), reverse))
+            return true;
+    }
     return false;
 }

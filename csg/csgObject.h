@@ -125,11 +125,17 @@ private:
     static int pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c);
     csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                            const Vector2d& uvB, const Vector2d& uvC);
+    void recheckNearFaces(const csgObject* other);
     void removeClassifiedFaces();
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
+    bool hasLooseEdges() const;
+    bool weldCrackCorners();
+    bool dropFlaps();
+    void fillSlits();
     void dropDoubledFaces();
     bool stitchRound();
+    void stitchRounds();
     void stitchCracks();
 
     void initDrawing();

@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/ModuleManager.h"
 #include "core/Timer.h"
+#include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
 
@@ -46,6 +47,27 @@ void csgObject::classifyFaces(const csgObject* other) {
         }
 }
 
+// Spreading a face's side over its neighbours trusts the cut to enclose every
+// region. Where the two solids' cuts nearly meet an edge of this solid, the
+// edge can come out unbroken although the other surface crosses it, and then
+// one ray's answer leaks over the whole solid. So every face that reaches
+// into the other solid's bound asks its own ray; its neighbours' answer
+// stands only where the ray cannot tell (it grazes the face it meets).
+void csgObject::recheckNearFaces(const csgObject* other) {
+    if (!other->bound)
+        return;
+    for (const auto& group : groups)
+        for (csgPolygon* face : *group) {
+            if (!face->getBound()->overlap(other->bound.get()))
+                continue;
+            const int spread = face->getStatus();
+            face->setStatus(UNKNOWN);
+            face->rayTraceClassify(other);
+            if (face->getStatus() == UNKNOWN)
+                face->setStatus(spread);
+        }
+}
+
 csgPolygon* csgObject::copyFace(const csgPolygon* src) {
     if (groups.empty())
         return nullptr;
@@ -78,6 +100,7 @@ void csgObject::subtract(csgObject* other) {
     other->splitFaces(this);
     debugLog("After second split!!!!!!!!!!!!!!\n");
     classifyFaces(other);
+    recheckNearFaces(other);
     other->classifyFaces(this);
     removeClassifiedFaces();
     copyInsideFaces(other);

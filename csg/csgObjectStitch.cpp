@@ -3,7 +3,9 @@
 // "on the plane" by its own distances, so one side of the cut can come out with
 // a vertex lying on an edge of the other side (a T-junction), or with a face
 // and its turned-over twin (a fin). Fins go; a face with such an edge is
-// broken at the vertices on it. No vertex moves, so the shape stays.
+// broken at the vertices on it. Only where a crack is left do the coarser
+// mends run: corners a few tolerances apart are welded, flaps dropped, slits
+// filled; a solid without a crack is never touched by them.
 #include "csg/csgObject.h"
 
 #include "csg/csgConstants.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -22,6 +25,11 @@ typedef std::pair<const csgVertex*, const csgVertex*> Edge;
 // Rounds of stitching; one nearly always closes everything, a second takes
 // the faces that had cracks on two of their edges.
 const int STITCH_ROUNDS = 4;
+// Corners of unmatched edges closer than this are one point in all but rounding.
+const double WELD_DISTANCE = 5 * CSG_TOLERANCE;
+// The largest hole closed as a slit: a few corners, an area no crater wall has.
+const size_t MAX_SLIT_CORNERS = 8;
+const double MAX_SLIT_AREA = 1e-3;
 
 // The parameter along from -> to of a point lying on the edge within the
 // tolerance, strictly between its ends; negative when it does not.
@@ -46,9 +54,8 @@ bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
             return true;
     return false;
 }
-} // namespace
 
-bool csgObject::stitchRound() {
+std::map<Edge, int> directedEdges(const std::vector<std::unique_ptr<csgFaceGroup>>& groups) {
     std::map<Edge, int> directed;
     for (const auto& group : groups)
         for (const csgPolygon* f : *group) {
@@ -56,6 +63,17 @@ bool csgObject::stitchRound() {
             ++directed[{f->getB(), f->getC()}];
             ++directed[{f->getC(), f->getA()}];
         }
+    return directed;
+}
+
+int countOf(const std::map<Edge, int>& directed, const csgVertex* from, const csgVertex* to) {
+    const auto found = directed.find({from, to});
+    return found == directed.end() ? 0 : found->second;
+}
+} // namespace
+
+bool csgObject::stitchRound() {
+    const std::map<Edge, int> directed = directedEdges(groups);
     std::set<Edge> open;
     std::set<csgVertex*> ends;
     for (const auto& entry : directed)
@@ -169,9 +187,177 @@ void csgObject::dropDoubledFaces() {
         group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
 }
 
+// Where the two solids' cuts nearly meet a corner or each other, the cut
+// points of one crossing can come out as a cluster of vertices a few
+// tolerances apart, each found by a different face: the surface then has a
+// hole or a fold of that size. The corners of the edges that are not matched
+// once by their reverse are welded together when they lie that close, which
+// collapses the hole or the fold; the faces it flattens go. Vertices of the
+// closed surface around are left alone.
+bool csgObject::weldCrackCorners() {
+    const std::map<Edge, int> directed = directedEdges(groups);
+    std::set<const csgVertex*> loose;
+    for (const auto& entry : directed) {
+        if (entry.second != 1 || countOf(directed, entry.first.second, entry.first.first) != 1) {
+            loose.insert(entry.first.first);
+            loose.insert(entry.first.second);
+        }
+    }
+    if (loose.empty())
+        return false;
+    // In vertex-list order, so the same solid always welds the same way.
+    std::vector<csgVertex*> order;
+    for (csgVertex* v : vertices)
+        if (loose.count(v))
+            order.push_back(v);
+    std::map<const csgVertex*, csgVertex*> weldTo;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (weldTo.count(order[i]))
+            continue;
+        for (size_t j = i + 1; j < order.size(); ++j)
+            if (!weldTo.count(order[j]) &&
+                (order[j]->position - order[i]->position).length() < WELD_DISTANCE) {
+                weldTo[order[j]] = order[i];
+                // A cut point stays one, whichever of the cluster is kept.
+                if (order[j]->status == BOUNDARY)
+                    order[i]->status = BOUNDARY;
+            }
+    }
+    if (weldTo.empty())
+        return false;
+    auto target = [&weldTo](csgVertex* v) {
+        const auto found = weldTo.find(v);
+        return found == weldTo.end() ? v : found->second;
+    };
+    for (const auto& group : groups) {
+        const size_t count = group->size();
+        for (size_t i = 0; i < count; ++i) {
+            csgPolygon* f = (*group)[i];
+            csgVertex* a = target(f->getA());
+            csgVertex* b = target(f->getB());
+            csgVertex* c = target(f->getC());
+            if (a == f->getA() && b == f->getB() && c == f->getC())
+                continue;
+            if (pieceKind(a, b, c) == PIECE_KEPT)
+                addPieceUV(group.get(), a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
+            delete f;
+            (*group)[i] = nullptr;
+        }
+        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+    }
+    return true;
+}
+
+// A sliver that one side of a near-miss kept while the other side covered the
+// same strip already lies over the surface like a flap: each of its edges is
+// used more often than its reverse. Taking it away leaves the strip covered once.
+bool csgObject::dropFlaps() {
+    const std::map<Edge, int> directed = directedEdges(groups);
+    bool dropped = false;
+    for (const auto& group : groups) {
+        for (csgPolygon*& f : *group) {
+            const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
+            bool flap = true;
+            for (int k = 0; k < 3 && flap; ++k)
+                flap = countOf(directed, corner[k], corner[(k + 1) % 3]) >
+                       countOf(directed, corner[(k + 1) % 3], corner[k]);
+            if (!flap)
+                continue;
+            delete f;
+            f = nullptr;
+            dropped = true;
+        }
+        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+    }
+    return dropped;
+}
+
+// The opposite near-miss: a strip that neither side covered. Its unmatched
+// edges run round it once; a thin enough loop is closed with a fan over it.
+void csgObject::fillSlits() {
+    const std::map<Edge, int> directed = directedEdges(groups);
+    std::map<csgVertex*, csgVertex*> next;
+    std::set<csgVertex*> forked;
+    for (const auto& entry : directed) {
+        if (entry.second != 1 || countOf(directed, entry.first.second, entry.first.first) != 0)
+            continue;
+        csgVertex* from = const_cast<csgVertex*>(entry.first.first);
+        if (next.count(from))
+            forked.insert(from);
+        next[from] = const_cast<csgVertex*>(entry.first.second);
+    }
+    std::set<csgVertex*> done;
+    for (csgVertex* v : vertices) {
+        if (!next.count(v) || done.count(v))
+            continue;
+        std::vector<csgVertex*> loop;
+        csgVertex* at = v;
+        bool sound = true;
+        while (sound && loop.size() <= MAX_SLIT_CORNERS) {
+            if (forked.count(at) || done.count(at) || !next.count(at)) {
+                sound = false;
+                break;
+            }
+            loop.push_back(at);
+            done.insert(at);
+            at = next[at];
+            if (at == v)
+                break;
+        }
+        if (!sound || at != v || loop.size() < 3)
+            continue;
+        Vector3d area(0, 0, 0);
+        for (size_t k = 0; k < loop.size(); ++k)
+            area +=
+                (loop[k]->position - v->position).cross(loop[(k + 1) % loop.size()]->position - v->position);
+        if (0.5 * area.length() > MAX_SLIT_AREA)
+            continue;
+        const Vector2d none(0.0, 0.0);
+        for (size_t k = 1; k + 1 < loop.size(); ++k)
+            if (pieceKind(v, loop[k + 1], loop[k]) != PIECE_EMPTY)
+                addPieceUV(groups[0].get(), v, loop[k + 1], loop[k], none, none, none);
+    }
+}
+
 void csgObject::stitchCracks() {
     dropDoubledFaces();
+    stitchRounds();
+    // The coarser mends run only where the fine ones left a crack.
+    if (!hasLooseEdges())
+        return;
+    if (weldCrackCorners()) {
+        dropDoubledFaces();
+        stitchRounds();
+    }
+    if (dropFlaps())
+        dropDoubledFaces();
+    if (hasLooseEdges() && !groups.empty())
+        fillSlits();
+}
+
+void csgObject::stitchRounds() {
     for (int round = 0; round < STITCH_ROUNDS; ++round)
         if (!stitchRound())
             return;
+}
+
+// Runs after every crater, so it sorts a flat list rather than build a map.
+bool csgObject::hasLooseEdges() const {
+    std::vector<Edge> edges;
+    edges.reserve(3 * getNumFaces());
+    for (const auto& group : groups)
+        for (const csgPolygon* f : *group) {
+            edges.push_back({f->getA(), f->getB()});
+            edges.push_back({f->getB(), f->getC()});
+            edges.push_back({f->getC(), f->getA()});
+        }
+    std::sort(edges.begin(), edges.end());
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (i + 1 < edges.size() && edges[i + 1] == edges[i])
+            return true;
+        const Edge reverse(edges[i].second, edges[i].first);
+        if (!std::binary_search(edges.begin(), edges.end(), reverse))
+            return true;
+    }
+    return false;
 }

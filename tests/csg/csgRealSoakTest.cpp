@@ -1,0 +1,109 @@
+// Craters cut into the game's own terrain pieces, as the levels place them,
+// at points explosions really reach: the surface must stay closed after every
+// one, and a run must be repeatable.
+#include "support/CsgRealSoak.h"
+#include "csg/csgObject.h"
+#include "support/CsgFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+// Enough craters per placement for craters in craters and cuts through cut
+// walls, few enough for the sanitizer build.
+const int CRATERS_PER_PLACEMENT = 12;
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text ? std::atoi(text) : fallback;
+}
+
+void expectAllClosed(const CsgPiecePlacement& p, const CsgRealSoakResult& result, unsigned seed,
+                     int craters) {
+    std::string lines;
+    for (const std::string& line : result.messages)
+        lines += "  " + line + "\n";
+    EXPECT_EQ(result.failures, 0) << p.level << "/" << p.solid << " seed " << seed << ":\n" << lines;
+    if (result.failures == 0) {
+        EXPECT_EQ(result.cut, craters) << p.level << "/" << p.solid << ": no blast point found";
+    }
+}
+} // namespace
+
+TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
+    CsgTestRegistry registry;
+    const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
+    ASSERT_GE(placements.size(), 5u) << "the levels of the data folder place no pieces";
+    std::set<std::string> solids;
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const unsigned seed = 1000 + static_cast<unsigned>(i);
+        expectAllClosed(placements[i], csgRealSoak(placements[i], seed, CRATERS_PER_PLACEMENT), seed,
+                        CRATERS_PER_PLACEMENT);
+        solids.insert(placements[i].solid);
+    }
+    EXPECT_GE(solids.size(), 5u) << "every terrain solid of the game takes part";
+}
+
+// Runs that once ended in a crack, each at its last crater: a shotgun blast
+// whose cut passed within a few tolerances of a crater corner (a slit), a
+// crater edge grazing a terrain edge (a flap), and a dynamite blast whose cut
+// left a terrain edge unbroken (one ray's answer spread over the piece).
+TEST(csgRealSoak, NearMissesThatOnceCrackedStayClosed) {
+    CsgTestRegistry registry;
+    struct Run {
+        const char* level;
+        const char* solid;
+        unsigned seed;
+        int craters;
+    };
+    const Run runs[] = {{"twinpeaks", "rock_stack", 1, 16},
+                        {"mainland", "isle_a", 2, 31},
+                        {"twinpeaks", "mainland_west", 4, 27}};
+    const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
+    for (const Run& run : runs) {
+        bool found = false;
+        for (const CsgPiecePlacement& p : placements)
+            if (p.level == run.level && p.solid == run.solid) {
+                expectAllClosed(p, csgRealSoak(p, run.seed, run.craters), run.seed, run.craters);
+                found = true;
+                break;
+            }
+        EXPECT_TRUE(found) << run.level << "/" << run.solid << " is not placed by the levels";
+    }
+}
+
+TEST(csgRealSoak, OneSeedGivesOneMesh) {
+    CsgTestRegistry registry;
+    const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
+    ASSERT_FALSE(placements.empty());
+    const CsgRealSoakResult first = csgRealSoak(placements[1], 77, 6);
+    const CsgRealSoakResult second = csgRealSoak(placements[1], 77, 6);
+    EXPECT_EQ(first.cut, 6);
+    EXPECT_TRUE(first.mesh == second.mesh) << "two runs with one seed differ";
+}
+
+// A long run for hunting cracks, off by default: CSG_SOAK_CRATERS craters per
+// placement (100) for CSG_SOAK_SEEDS seeds (3) from CSG_SOAK_FIRST_SEED (1).
+TEST(csgRealSoak, DISABLED_Stress) {
+    CsgTestRegistry registry;
+    const int craters = fromEnvironment("CSG_SOAK_CRATERS", 100);
+    const int seeds = fromEnvironment("CSG_SOAK_SEEDS", 3);
+    const unsigned firstSeed = static_cast<unsigned>(fromEnvironment("CSG_SOAK_FIRST_SEED", 1));
+    const int only = fromEnvironment("CSG_SOAK_PLACEMENT", -1);
+    const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
+    for (int s = 0; s < seeds; ++s)
+        for (size_t i = 0; i < placements.size(); ++i) {
+            if (only >= 0 && static_cast<size_t>(only) != i)
+                continue;
+            const unsigned seed = firstSeed + static_cast<unsigned>(s);
+            const CsgRealSoakResult result = csgRealSoak(placements[i], seed, craters, 1);
+            std::printf("placement %zu %s/%s seed %u: %d cut, %d failed\n", i, placements[i].level.c_str(),
+                        placements[i].solid.c_str(), seed, result.cut, result.failures);
+            std::fflush(stdout);
+            expectAllClosed(placements[i], result, seed, craters);
+        }
+}

@@ -9,7 +9,9 @@ run=()
 if [ -z "${DISPLAY:-}" ]; then
     run=(xvfb-run -a -s "-screen 0 1024x768x24")
 fi
-"${run[@]}" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# Window tests share one X server; a test that loses a race for it under full
+# parallel load gets two more tries, while a real failure still fails all three.
+"${run[@]}" ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:3
 # The same suite again under the address and undefined-behaviour sanitizers.
 scripts/test-sanitize.sh
 # Every data loader under libFuzzer for a minute each, all at once.

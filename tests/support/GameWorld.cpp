@@ -1,4 +1,5 @@
 #include "support/GameWorld.h"
+#include "support/EngineModules.h"
 
 #include "collision/CollisionDetection.h"
 #include "core/InputControl.h"
@@ -16,13 +17,7 @@
 
 GameWorld::GameWorld(const GameDataSet& data) : folder(data) {
     g_moduleManager = new ModuleManager();
-    new GLTextureLoader();
-    new TextureManager();
-    new InputControl();
-    new Timer();
-    new CollisionDetection();
-    new SoundControl();
-    g_moduleManager->getTextureLoader()->setPath("./textures/");
+    registerEngineModules();
 }
 
 GameWorld::~GameWorld() {

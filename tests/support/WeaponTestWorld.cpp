@@ -1,4 +1,5 @@
 #include "support/WeaponTestWorld.h"
+#include "support/EngineModules.h"
 
 #include "support/CsgFixtures.h"
 
@@ -37,13 +38,7 @@ WeaponTestWorld::WeaponTestWorld() {
     platformSetTickSource(&scriptedTicks);
     // The context makes and owns the registry; the modules join it.
     context = std::make_unique<GLTestContext>();
-    new GLTextureLoader();
-    new TextureManager();
-    new InputControl();
-    new Timer();
-    new CollisionDetection();
-    new SoundControl();
-    g_moduleManager->getTextureLoader()->setPath("./textures/");
+    registerEngineModules();
     new Hud();
     g_moduleManager->setSceneRoot(new SceneNode("root"));
 }

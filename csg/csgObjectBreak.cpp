@@ -43,12 +43,16 @@ int rowOfEdge(int edge) {
 // Below this a triangle with three distinct corners is a line in all but name:
 // its normal is rounding noise and it can neither be drawn nor classified.
 const double FLAT_AREA = 1e-14;
+
+bool isFlat(const Vector3d& a, const Vector3d& b, const Vector3d& c) {
+    return 0.5 * (b - a).cross(c - a).length() <= FLAT_AREA;
+}
 } // namespace
 
 int csgObject::pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c) {
     if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
         return PIECE_EMPTY;
-    if (0.5 * (b->position - a->position).cross(c->position - a->position).length() <= FLAT_AREA)
+    if (isFlat(a->position, b->position, c->position))
         return PIECE_FLAT;
     return PIECE_KEPT;
 }
@@ -78,13 +82,21 @@ void csgObject::breakFace(csgFaceGroup* group, int index, const std::vector<Vect
 
     // A piece whose corners coincide covers nothing and is left out. Any other
     // piece is kept however thin: dropping it would open a crack in the
-    // surface. A piece too flat to have a normal cannot be kept, so then the
-    // face stays whole rather than lose it.
+    // surface. A piece too flat to have a normal can be neither drawn nor
+    // classified. Where the cut itself made it flat, the break would only
+    // shuffle a sliver about, so the face stays whole. Where it is flat only
+    // because a cut point became a vertex just off the face (one lying on the
+    // line of an edge), it is a line and covers nothing: it is left out, and
+    // the corner then standing on the long edge is mended by the stitch.
+    Vector3d computed[5] = {corner[0]->position, corner[1]->position, corner[2]->position};
+    for (size_t k = 0; k < points.size(); ++k)
+        computed[3 + k] = points[k];
     bool pieceWanted[5] = {false, false, false, false, false};
     bool anyPiece = false;
     for (int r = 0; r < numFaces; ++r) {
-        const int kind = pieceKind(corner[rows[r][0]], corner[rows[r][1]], corner[rows[r][2]]);
-        if (kind == PIECE_FLAT) {
+        const int* row = rows[r];
+        const int kind = pieceKind(corner[row[0]], corner[row[1]], corner[row[2]]);
+        if (kind == PIECE_FLAT && isFlat(computed[row[0]], computed[row[1]], computed[row[2]])) {
             anyPiece = false;
             break;
         }

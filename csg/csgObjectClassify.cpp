@@ -10,10 +10,26 @@
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace {
+// A face with a corner within a few tolerances of the opposite edge, as a cut
+// point just off an edge leaves it: its normal is rounding noise, so a ray
+// from it can find the wrong side, and spread over the solid that answer
+// would empty or fill whole regions.
+const double SLIVER_HEIGHT = 10 * CSG_TOLERANCE;
+
+bool isSliver(const csgPolygon* face) {
+    const Vector3d& a = face->getA()->position;
+    const Vector3d& b = face->getB()->position;
+    const Vector3d& c = face->getC()->position;
+    const double longest = std::max((b - a).length(), std::max((c - b).length(), (a - c).length()));
+    return (b - a).cross(c - a).length() < SLIVER_HEIGHT * longest;
+}
+
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
     return timer ? timer->getTime() : 0;
@@ -21,8 +37,12 @@ uint32_t now() {
 } // namespace
 
 void csgObject::classifyFaces(const csgObject* other) {
+    // A sliver lies along a cut as often as not: its long edge can join two
+    // corners on either side of the cut past the cut point between them.
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
+            if (isSliver(face))
+                continue;
             csgVertex* a = face->getA();
             csgVertex* b = face->getB();
             csgVertex* c = face->getC();
@@ -33,8 +53,13 @@ void csgObject::classifyFaces(const csgObject* other) {
             c->addAdjacentVertex(a);
             c->addAdjacentVertex(b);
         }
+    std::vector<csgPolygon*> slivers;
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
+            if (isSliver(face)) {
+                slivers.push_back(face);
+                continue;
+            }
             if (face->simpleClassify())
                 continue;
             face->rayTraceClassify(other);
@@ -45,6 +70,11 @@ void csgObject::classifyFaces(const csgObject* other) {
                 if (corner->status == UNKNOWN)
                     corner->mark(status);
         }
+    // A sliver takes its side from its corners where they have one; its own
+    // ray decides only for itself and is never spread.
+    for (csgPolygon* face : slivers)
+        if (!face->simpleClassify())
+            face->rayTraceClassify(other);
 }
 
 // Spreading a face's side over its neighbours trusts the cut to enclose every
@@ -58,7 +88,7 @@ void csgObject::recheckNearFaces(const csgObject* other) {
         return;
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
-            if (!face->getBound()->overlap(other->bound.get()))
+            if (!face->getBound()->overlap(other->bound.get()) || isSliver(face))
                 continue;
             const int spread = face->getStatus();
             face->setStatus(UNKNOWN);

@@ -28,6 +28,7 @@ seeds_for() {
     ms3d) find "$data/mesh" -name '*.ms3d' ;;
     ani) find "$data/mesh" -name '*.ani' ;;
     csg) find "$data/csg" -name '*.csg' ;;
+    crater) find "$data/csg" -name "*.csg" ! -name "*sphere*" ;;
     levellist) echo "$data/level/levels.lev" ;;
     level) find "$data/level" -name '*.lev' ! -name levels.lev ;;
     teamlist) echo "$data/teams/teams.tm" ;;

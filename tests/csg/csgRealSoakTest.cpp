@@ -48,33 +48,45 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
     EXPECT_GE(solids.size(), 5u) << "every terrain solid of the game takes part";
 }
 
-// Runs that once ended in a crack, each at its last crater: a shotgun blast
-// whose cut passed within a few tolerances of a crater corner (a slit), a
-// crater edge grazing a terrain edge (a flap), and a dynamite blast whose cut
-// left a terrain edge unbroken (one ray's answer spread over the piece).
-TEST(csgRealSoak, NearMissesThatOnceCrackedStayClosed) {
+// Runs that once ended in a crack, each to its last crater, one test each so
+// they run side by side: a shotgun blast whose cut passed within a few
+// tolerances of a crater corner (a slit), a crater edge grazing a terrain edge
+// (a flap), a dynamite blast whose cut left a terrain edge unbroken (one ray's
+// answer spread over the piece), a cut point that became a vertex just off
+// the face, on the line of one of its edges (a piece without area), and two
+// blasts whose cut ended inside a crater face just off its edge (a sliver
+// whose long edge joined corners on both sides of the cut).
+struct NearMiss {
+    const char* level;
+    const char* solid;
+    unsigned seed;
+    int craters;
+};
+
+class csgRealSoakNearMiss : public ::testing::TestWithParam<NearMiss> {};
+
+TEST_P(csgRealSoakNearMiss, StaysClosed) {
     CsgTestRegistry registry;
-    struct Run {
-        const char* level;
-        const char* solid;
-        unsigned seed;
-        int craters;
-    };
-    const Run runs[] = {{"twinpeaks", "rock_stack", 1, 16},
-                        {"mainland", "isle_a", 2, 31},
-                        {"twinpeaks", "mainland_west", 4, 27}};
-    const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
-    for (const Run& run : runs) {
-        bool found = false;
-        for (const CsgPiecePlacement& p : placements)
-            if (p.level == run.level && p.solid == run.solid) {
-                expectAllClosed(p, csgRealSoak(p, run.seed, run.craters), run.seed, run.craters);
-                found = true;
-                break;
-            }
-        EXPECT_TRUE(found) << run.level << "/" << run.solid << " is not placed by the levels";
-    }
+    const NearMiss& run = GetParam();
+    for (const CsgPiecePlacement& p : csgLevelPlacements())
+        if (p.level == run.level && p.solid == run.solid) {
+            expectAllClosed(p, csgRealSoak(p, run.seed, run.craters), run.seed, run.craters);
+            return;
+        }
+    ADD_FAILURE() << run.level << "/" << run.solid << " is not placed by the levels";
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss,
+                         ::testing::Values(NearMiss{"twinpeaks", "rock_stack", 1, 16},
+                                           NearMiss{"mainland", "isle_a", 2, 31},
+                                           NearMiss{"twinpeaks", "mainland_west", 4, 27},
+                                           NearMiss{"mainland", "isle_a", 11, 41},
+                                           NearMiss{"twinpeaks", "rock_stack", 9, 75},
+                                           NearMiss{"archipelago", "rock_stack", 15, 49}),
+                         [](const ::testing::TestParamInfo<NearMiss>& info) {
+                             return std::string(info.param.level) + "_" + info.param.solid + "_seed" +
+                                    std::to_string(info.param.seed);
+                         });
 
 TEST(csgRealSoak, OneSeedGivesOneMesh) {
     CsgTestRegistry registry;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -234,6 +235,39 @@ TEST_F(csgSplit, AHairlinePieceIsKeptSoNoSurfaceIsLost) {
     t->splitFaces(cutter.get());
     EXPECT_EQ(t->getGroup(0)->size(), 3u);
     EXPECT_NEAR(totalArea(*t), 2.0, 1e-12);
+}
+
+// A cutter standing upright on the plane z = 0 whose foot runs from p to q.
+std::vector<Vector3d> uprightCutter(const Vector3d& p, const Vector3d& q) {
+    const Vector3d middle = (p + q) * 0.5;
+    return {p * 2.0 - middle - Vector3d(0, 0, 1), q * 2.0 - middle - Vector3d(0, 0, 1), middle + Vector3d(0, 0, 1)};
+}
+
+// The cut point on edge b-c near the obtuse corner c resolves to a vertex of
+// the neighbouring face that lies on the line a-c, a little past c. One piece
+// of the break, (a, that vertex, c), then has no area: it is left out and the
+// face is still broken along the cut.
+TEST_F(csgSplit, APieceWithoutAreaIsLeftOutAndTheFaceStillBreaks) {
+    const Vector3d a(0, 0, 0), b(2, 0, 0), c(1, 0.01, 0);
+    const Vector3d pastC = c + (c - a) * 3e-4;
+    auto t = solid(facesText({a, b, c}, {{0, 1, 2}}));
+    csgVertex probe(pastC);
+    t->getOrAddVertex(&probe, true);
+    // The cut crosses b-c 3e-4 from c, within the tolerance of pastC.
+    const Vector3d onBc = c + (b - c) * (3e-4 / (b - c).length());
+    const Vector3d onAb(0.99, 0, 0);
+    auto cutter = solid(facesText(uprightCutter(onAb + (onAb - onBc), onBc + (onBc - onAb)), {{0, 1, 2}}));
+    const double area = (*t->getGroup(0))[0]->getArea();
+    t->splitFaces(cutter.get());
+    const csgFaceGroup& g = *t->getGroup(0);
+    ASSERT_EQ(g.size(), 2u);
+    csgVertex* past = vertexAt(*t, pastC);
+    EXPECT_EQ(past->status, BOUNDARY);
+    for (const csgPolygon* f : g) {
+        EXPECT_TRUE(f->getA() == past || f->getB() == past || f->getC() == past);
+        EXPECT_GT(f->getArea(), 1e-4);
+    }
+    EXPECT_NEAR(totalArea(*t), area, 1e-5);
 }
 
 TEST_F(csgSplit, InterpolatedCoordinatesAreLinearOverTheFace) {

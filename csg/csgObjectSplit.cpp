@@ -34,12 +34,38 @@ size_t breakBudget(size_t ownFaces, size_t otherFaces) {
     return 16 * (ownFaces + otherFaces) + 20000;
 }
 const int MAX_BREAK_DEPTH = 64;
+
+// Pieces of this solid's faces stay within its bound but for cut points that
+// became a vertex up to the tolerance away; no face of the other solid
+// farther off than this margin can cross one of them.
+const double REACH_MARGIN = 10 * CSG_TOLERANCE;
+
+// The other solid's faces that can cross this one's, in the other's order:
+// a crater cut into a large piece then looks at the piece's faces near it
+// only, not at every face of the piece for each of its own.
+std::vector<csgPolygon*> facesWithin(const csgBound& bound,
+                                     const std::vector<std::unique_ptr<csgFaceGroup>>& groups) {
+    csgBound reach = bound;
+    reach.xMin -= REACH_MARGIN;
+    reach.yMin -= REACH_MARGIN;
+    reach.zMin -= REACH_MARGIN;
+    reach.xMax += REACH_MARGIN;
+    reach.yMax += REACH_MARGIN;
+    reach.zMax += REACH_MARGIN;
+    std::vector<csgPolygon*> near;
+    for (const auto& group : groups)
+        for (csgPolygon* f : *group)
+            if (f->getBound()->overlap(&reach))
+                near.push_back(f);
+    return near;
+}
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {
     if (!bound || !other->bound || !bound->overlap(other->bound.get()))
         return;
     size_t budget = breakBudget(getNumFaces(), other->getNumFaces());
+    const std::vector<csgPolygon*> candidates = facesWithin(*bound, other->groups);
     std::unordered_map<const csgPolygon*, int> depth;
     for (const auto& groupPtr : groups) {
         csgFaceGroup* g = groupPtr.get();
@@ -50,50 +76,47 @@ void csgObject::splitFaces(csgObject* other) {
             const auto known = depth.find(f1);
             const int f1Depth = known == depth.end() ? 0 : known->second;
             if (budget > 0 && f1Depth < MAX_BREAK_DEPTH && f1->getBound()->overlap(other->bound.get())) {
-                for (size_t og = 0; og < other->groups.size() && !broken; ++og) {
-                    const csgFaceGroup& otherGroup = *other->groups[og];
-                    for (size_t j = 0; j < otherGroup.size() && !broken; ++j) {
-                        csgPolygon* f2 = otherGroup[j];
-                        if (!f1->getBound()->overlap(f2->getBound()))
-                            continue;
-                        const int s1 = sideOf(f2->distance(f1->getA()));
-                        const int s2 = sideOf(f2->distance(f1->getB()));
-                        const int s3 = sideOf(f2->distance(f1->getC()));
-                        if (allEqual(s1, s2, s3))
-                            continue;
-                        const int t1 = sideOf(f1->distance(f2->getA()));
-                        const int t2 = sideOf(f1->distance(f2->getB()));
-                        const int t3 = sideOf(f1->distance(f2->getC()));
-                        if (allEqual(t1, t2, t3))
-                            continue;
-                        const csgLine line(f1, f2);
-                        const csgSegment seg1(&line, f1, s1, s2, s3);
-                        const csgSegment seg2(&line, f2, t1, t2, t3);
-                        if (!seg1.intersect(&seg2))
-                            continue;
-                        const size_t sizeBefore = g->size();
-                        splitFace(g, static_cast<int>(i), &seg1, &seg2);
-                        if ((*g)[i] == f1)
-                            continue;
-                        --budget;
-                        // The pieces are the last ones of the group now.
-                        for (size_t k = sizeBefore - 1; k < g->size(); ++k)
-                            depth[(*g)[k]] = f1Depth + 1;
-                        if (f1->equals(g->back())) {
-                            // The break only reproduced the face: keep one of
-                            // the two at index i and go on with the next f2.
-                            if (i == g->size() - 1) {
-                                delete f1;
-                                f1 = (*g)[i];
-                            } else {
-                                g->insert(g->begin() + static_cast<std::ptrdiff_t>(i), f1);
-                                delete g->back();
-                                g->pop_back();
-                            }
-                        } else {
+                for (size_t j = 0; j < candidates.size() && !broken; ++j) {
+                    csgPolygon* f2 = candidates[j];
+                    if (!f1->getBound()->overlap(f2->getBound()))
+                        continue;
+                    const int s1 = sideOf(f2->distance(f1->getA()));
+                    const int s2 = sideOf(f2->distance(f1->getB()));
+                    const int s3 = sideOf(f2->distance(f1->getC()));
+                    if (allEqual(s1, s2, s3))
+                        continue;
+                    const int t1 = sideOf(f1->distance(f2->getA()));
+                    const int t2 = sideOf(f1->distance(f2->getB()));
+                    const int t3 = sideOf(f1->distance(f2->getC()));
+                    if (allEqual(t1, t2, t3))
+                        continue;
+                    const csgLine line(f1, f2);
+                    const csgSegment seg1(&line, f1, s1, s2, s3);
+                    const csgSegment seg2(&line, f2, t1, t2, t3);
+                    if (!seg1.intersect(&seg2))
+                        continue;
+                    const size_t sizeBefore = g->size();
+                    splitFace(g, static_cast<int>(i), &seg1, &seg2);
+                    if ((*g)[i] == f1)
+                        continue;
+                    --budget;
+                    // The pieces are the last ones of the group now.
+                    for (size_t k = sizeBefore - 1; k < g->size(); ++k)
+                        depth[(*g)[k]] = f1Depth + 1;
+                    if (f1->equals(g->back())) {
+                        // The break only reproduced the face: keep one of
+                        // the two at index i and go on with the next f2.
+                        if (i == g->size() - 1) {
                             delete f1;
-                            broken = true;
+                            f1 = (*g)[i];
+                        } else {
+                            g->insert(g->begin() + static_cast<std::ptrdiff_t>(i), f1);
+                            delete g->back();
+                            g->pop_back();
                         }
+                    } else {
+                        delete f1;
+                        broken = true;
                     }
                 }
             }

@@ -28,9 +28,10 @@ const bool SANITIZED = true;
 const bool SANITIZED = false;
 #endif
 
-// The full soak, fifty-two rounds over four seeds that run side by side, is the
-// sanitizer build's; the plain build plays a short one.
-const unsigned SEEDS[] = {20261219u, 1u, 77u, 4242u};
+// The full soak, sixty-five rounds over five seeds that run side by side, is
+// the sanitizer build's; the plain build plays a short one. With 900913 a
+// rocket crater in round five once left the level's first piece open.
+const unsigned SEEDS[] = {20261219u, 1u, 77u, 4242u, 900913u};
 const int ROUNDS = SANITIZED ? 13 : 2;
 const int STEP_MS = 50;
 // A player who has not spent the weapon's shots by then is made to fire the
@@ -131,14 +132,6 @@ TEST_P(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SEEDS));
-
-// Open defect, kept to be mended in the difference: with this seed a rocket
-// crater in round 5 (./csg/sphere at 34.0147, -2.84907, 26.7957 on the
-// level's first piece, after a row of overlapping craters) leaves that piece
-// with open edges. Run it with --gtest_also_run_disabled_tests.
-TEST(SoakOpen, DISABLED_Seed900913OpensATerrainPieceInRoundFive) {
-    soak(900913u, 5);
-}
 
 void soak(unsigned seed, int roundsAsked) {
     HardenGame game;

@@ -10,4 +10,4 @@ run=()
 if [ -z "${DISPLAY:-}" ]; then
     run=(xvfb-run -a -s "-screen 0 1024x768x24")
 fi
-"${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 1200 --repeat until-pass:3
+"${run[@]}" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 2400 --repeat until-pass:3

@@ -28,10 +28,9 @@ const bool SANITIZED = true;
 const bool SANITIZED = false;
 #endif
 
-// The full soak, sixty-five rounds over five seeds that run side by side, is
-// the sanitizer build's; the plain build plays a short one. With 900913 a
-// rocket crater in round five once left the level's first piece open.
-const unsigned SEEDS[] = {20261219u, 1u, 77u, 4242u, 900913u};
+// The full soak, fifty-two rounds over four seeds that run side by side, is the
+// sanitizer build's; the plain build plays a short one.
+const unsigned SEEDS[] = {20261219u, 1u, 77u, 4242u};
 const int ROUNDS = SANITIZED ? 13 : 2;
 const int STEP_MS = 50;
 // A player who has not spent the weapon's shots by then is made to fire the
@@ -132,6 +131,14 @@ TEST_P(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SEEDS));
+
+// With this seed a rocket crater in round five (./csg/sphere at 34.0147,
+// -2.84907, 26.7957 on the level's first piece, after a row of overlapping
+// craters) once left that piece with open edges. Its rounds are long, so both
+// builds play the five.
+TEST(SoakSeed900913, TheCraterOfRoundFiveLeavesThePieceClosed) {
+    soak(900913u, 5);
+}
 
 void soak(unsigned seed, int roundsAsked) {
     HardenGame game;

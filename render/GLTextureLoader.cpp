@@ -18,7 +18,6 @@ namespace {
 // Bytes 0..11 of every file we accept: no image id, no colour map, type 2
 // (uncompressed true colour), zero colour-map fields, origin (0, 0).
 const unsigned char TGA_TEMPLATE[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const long TGA_HEADER_SIZE = 18;
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }

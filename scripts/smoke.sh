@@ -28,9 +28,11 @@ fail() {
     exit 1
 }
 
+# Only a mapped window counts: the game's first window is a hidden one that
+# setting the pixel format replaces, and its id is gone a moment later.
 window=""
 for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Kelvastor$' 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --name '^Kelvastor$' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the game ended before its window showed"
     sleep 0.2

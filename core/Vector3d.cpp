@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-namespace {
-const double SAME_POINT = 1e-5;
-}
-
 Vector3d Vector3d::cross(const Vector3d& v) const {
     return Vector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
 }

@@ -4,6 +4,9 @@
 
 class Vector3d {
 public:
+    // Per-component distance below which equals() takes two points as one.
+    static constexpr double SAME_POINT = 1e-5;
+
     double x, y, z;
 
     Vector3d(double x = 0.0, double y = 0.0, double z = 0.0) : x(x), y(y), z(z) {}

@@ -138,6 +138,7 @@ void csgObject::translate(double x, double y, double z) {
         return;
     for (csgVertex* v : vertices)
         v->position += Vector3d(x, y, z);
+    vertexGrid.clear();
     refreshFaces();
     bound->translate(x, y, z);
     localBox->set(bound->getMin(), bound->getMax());
@@ -172,6 +173,7 @@ void csgObject::applyMatrix(const Matrix& matrix) {
         return;
     for (csgVertex* v : vertices)
         v->position = matrix * v->position;
+    vertexGrid.clear();
     refreshFaces();
     rebuildBound();
     computeVertexNormals();
@@ -222,10 +224,7 @@ void csgObject::collide(CollisionPacket* packet) {
 // Vertices and faces
 
 csgVertex* csgObject::findVertex(const csgVertex* v) const {
-    for (csgVertex* candidate : vertices)
-        if (candidate->position.equals(v->position))
-            return candidate;
-    return nullptr;
+    return vertexGrid.find(vertices, v->position);
 }
 
 csgVertex* csgObject::getOrAddVertex(csgVertex* v, bool copy) {
@@ -268,6 +267,7 @@ void csgObject::clearVertices() {
     for (csgVertex* v : vertices)
         delete v;
     vertices.clear();
+    vertexGrid.clear();
 }
 
 void csgObject::clearPolygons() {

@@ -10,6 +10,7 @@
 #include "core/SceneNode.h"
 #include "core/Vector2d.h"
 #include "core/Vector3d.h"
+#include "csg/csgVertexGrid.h"
 
 #include <cstddef>
 #include <memory>
@@ -146,6 +147,8 @@ private:
 
     CollisionDetection* collisionDetection;
     std::vector<csgVertex*> vertices;
+    // Lookup index over vertices; cleared wherever they move or are removed.
+    mutable csgVertexGrid vertexGrid;
     std::vector<std::unique_ptr<csgFaceGroup>> groups;
     std::vector<Texture*> textures;
     std::unique_ptr<csgBound> bound;

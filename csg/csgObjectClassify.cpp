@@ -186,6 +186,7 @@ void csgObject::resetAfterDifference() {
         vertices[kept++] = v;
     }
     vertices.resize(kept);
+    vertexGrid.clear();
 }
 
 void csgObject::dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const {

@@ -22,13 +22,15 @@ int fromEnvironment(const char* name, int fallback) {
     return text ? std::atoi(text) : fallback;
 }
 
-void expectAllClosed(const CsgPiecePlacement& p, const CsgRealSoakResult& result, unsigned seed,
-                     int craters) {
+// A long run may blow a small piece away before its last crater; then only
+// closedness is asked for (requireEveryCrater false).
+void expectAllClosed(const CsgPiecePlacement& p, const CsgRealSoakResult& result, unsigned seed, int craters,
+                     bool requireEveryCrater = true) {
     std::string lines;
     for (const std::string& line : result.messages)
         lines += "  " + line + "\n";
     EXPECT_EQ(result.failures, 0) << p.level << "/" << p.solid << " seed " << seed << ":\n" << lines;
-    if (result.failures == 0) {
+    if (result.failures == 0 && requireEveryCrater) {
         EXPECT_EQ(result.cut, craters) << p.level << "/" << p.solid << ": no blast point found";
     }
 }
@@ -116,6 +118,6 @@ TEST(csgRealSoak, DISABLED_Stress) {
             std::printf("placement %zu %s/%s seed %u: %d cut, %d failed\n", i, placements[i].level.c_str(),
                         placements[i].solid.c_str(), seed, result.cut, result.failures);
             std::fflush(stdout);
-            expectAllClosed(placements[i], result, seed, craters);
+            expectAllClosed(placements[i], result, seed, craters, false);
         }
 }

@@ -1,0 +1,37 @@
+// A hash grid over a solid's vertex list that answers "the first vertex in the
+// list that equals this point" without walking the whole list, which is what
+// every cut point and copied corner of a difference asks. It borrows the list
+// and indexes it lazily: vertices appended since the last lookup are picked up
+// by the next one; moving, removing or reordering vertices needs clear().
+#pragma once
+
+#include "core/Vector3d.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class csgVertex;
+
+class csgVertexGrid {
+public:
+    // The vertex of lowest list index whose position equals() the point, or
+    // null: the same answer a walk over the list from the front gives.
+    csgVertex* find(const std::vector<csgVertex*>& vertices, const Vector3d& point);
+    void clear();
+
+private:
+    struct Cell {
+        std::int64_t x, y, z;
+        bool operator==(const Cell& other) const { return x == other.x && y == other.y && z == other.z; }
+    };
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const;
+    };
+
+    static std::int64_t cellCoordinate(double value);
+    void indexNewVertices(const std::vector<csgVertex*>& vertices);
+
+    std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> cells;
+    std::size_t indexed = 0;
+};

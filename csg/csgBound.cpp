@@ -57,6 +57,15 @@ void csgBound::translate(double x, double y, double z) {
     zMin += z;
 }
 
+void csgBound::grow(double margin) {
+    xMin -= margin;
+    yMin -= margin;
+    zMin -= margin;
+    xMax += margin;
+    yMax += margin;
+    zMax += margin;
+}
+
 Vector3 csgBound::getMin() const {
     return Vector3(static_cast<float>(xMin), static_cast<float>(yMin), static_cast<float>(zMin));
 }

@@ -18,6 +18,8 @@ public:
     bool overlap(const csgBound* other) const;
     void extend(const csgVertex* p);
     void translate(double x, double y, double z);
+    // Moves every side outward by the margin.
+    void grow(double margin);
     Vector3 getMin() const;
     Vector3 getMax() const;
 

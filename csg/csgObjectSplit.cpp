@@ -46,12 +46,7 @@ const double REACH_MARGIN = 10 * CSG_TOLERANCE;
 std::vector<csgPolygon*> facesWithin(const csgBound& bound,
                                      const std::vector<std::unique_ptr<csgFaceGroup>>& groups) {
     csgBound reach = bound;
-    reach.xMin -= REACH_MARGIN;
-    reach.yMin -= REACH_MARGIN;
-    reach.zMin -= REACH_MARGIN;
-    reach.xMax += REACH_MARGIN;
-    reach.yMax += REACH_MARGIN;
-    reach.zMax += REACH_MARGIN;
+    reach.grow(REACH_MARGIN);
     std::vector<csgPolygon*> near;
     for (const auto& group : groups)
         for (csgPolygon* f : *group)

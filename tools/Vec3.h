@@ -1,6 +1,6 @@
 // A small double-precision point and direction type for the data generator.
-// The generator does not link the engine, so it keeps its own geometry type;
-// every shape builder in tools/ passes these by value.
+// The generator builds without the engine (only the viewer links it), so it
+// keeps its own geometry type; every shape builder in tools/ passes these by value.
 #pragma once
 
 #include <cmath>

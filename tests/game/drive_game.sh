@@ -6,11 +6,12 @@ game="$1"
 cd "$2" || exit 2
 "$game" &
 pid=$!
-# The windowed window of the start comes first and goes again at once: wait
-# for one that is still there a second later.
+# The windowed window of the start comes first and goes again at once, and
+# the first window of each is a hidden one that setting the pixel format
+# replaces: wait for a mapped one that is still there a second later.
 window=""
 for _ in $(seq 1 200); do
-    for w in $(xdotool search --name '^Kelvastor$' 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --name '^Kelvastor$' 2>/dev/null); do
         [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Kelvastor" ] && window=$w
     done
     if [ -n "$window" ]; then
@@ -28,7 +29,16 @@ fi
 echo "name: $(xdotool getwindowname "$window")"
 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/geometry: \1/p'
 xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/position: \1/p'
-import -window root -crop 1x1+512+384 -depth 8 txt:- | sed -n 's/.*srgb(\([0-9,]*\)).*/pixel: \1/p'
+# Under load the first drawn frame can come a moment after the window: look
+# again for a few seconds while the middle is still black (ImageMagick names
+# pure black instead of writing srgb(0,0,0)).
+pixel=""
+for _ in $(seq 1 20); do
+    pixel=$(import -window root -crop 1x1+512+384 -depth 8 txt:- | sed -n 's/.*srgb(\([0-9,]*\)).*/\1/p')
+    [ -n "$pixel" ] && [ "$pixel" != "0,0,0" ] && break
+    sleep 0.2
+done
+echo "pixel: ${pixel:-0,0,0}"
 xdotool windowfocus "$window" 2>/dev/null
 xdotool keydown Escape
 for _ in $(seq 1 100); do

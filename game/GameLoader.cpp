@@ -1,6 +1,7 @@
 #include "game/GameLoader.h"
 
 #include "core/BoundingBox.h"
+#include "core/DataName.h"
 #include "core/DebugLog.h"
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
@@ -88,7 +89,7 @@ void GameLoader::deleteRound() {
 
 SceneNode* GameLoader::loadLevel(std::string levelName) {
     std::ifstream in;
-    if (!openText(&in, "./level/" + levelName + ".lev"))
+    if (!isDataName(levelName) || !openText(&in, "./level/" + levelName + ".lev"))
         return nullptr;
     SceneNode* root = new SceneNode("root");
     addSky(root);
@@ -124,6 +125,8 @@ int GameLoader::addTerrainPieces(std::istream& in, SceneNode* root) {
     int loaded = 0;
     PiecePlacement p;
     for (int i = 0; i < count && readPiece(in, &p); ++i) {
+        if (!isDataName(p.solid))
+            continue;
         csgObject* piece = new csgObject();
         if (!piece->load("./csg/" + p.solid)) {
             delete piece;
@@ -181,7 +184,7 @@ void GameLoader::addTeams(const BoundingBox& levelBox) {
 void GameLoader::loadTeam(std::string teamName, std::vector<std::string>* members, float* r, float* g,
                           float* b) {
     std::ifstream in;
-    if (!openText(&in, "teams/" + teamName + ".tm"))
+    if (!isDataName(teamName) || !openText(&in, "teams/" + teamName + ".tm"))
         return;
     int count = readCount(in);
     std::string name;

@@ -1,9 +1,11 @@
 // Message boxes: a real SDL box for the person at the screen, scripted or
-// immediate answers in tests so that nothing ever waits.
+// immediate answers in tests so that nothing ever waits. A box SDL cannot show
+// (no display, or none of its ways to draw one works there) goes to stderr and
+// takes the answer that lets the player go on, so the game never ends
+// without a word over a question nobody saw.
 #include "platform/PlatformInternal.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -11,14 +13,22 @@ namespace {
 std::deque<int> g_script;
 std::vector<PlatformMessageBox> g_shown;
 
-bool personAtScreen() {
-    if (platform::isTestRun())
-        return false;
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+bool isQuestion(UINT type) {
+    return (type & MB_YESNO) == MB_YESNO;
 }
 
 int immediateAnswer(UINT type) {
-    return (type & MB_YESNO) == MB_YESNO ? IDNO : IDOK;
+    return isQuestion(type) ? IDNO : IDOK;
+}
+
+void writeToStderr(const char* text, const char* caption) {
+    std::fprintf(stderr, "[%s] %s\n", caption, text);
+}
+
+// The one question the game asks offers a window instead of ending: yes.
+int unshownBoxAnswer(const char* text, const char* caption, UINT type) {
+    writeToStderr(text, caption);
+    return isQuestion(type) ? IDYES : IDOK;
 }
 
 Uint32 iconFlags(UINT type) {
@@ -40,7 +50,7 @@ int showSdlBox(const char* text, const char* caption, UINT type) {
     const SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
     };
-    bool question = (type & MB_YESNO) == MB_YESNO;
+    bool question = isQuestion(type);
     SDL_MessageBoxData box = {};
     box.flags = iconFlags(type);
     box.title = caption;
@@ -48,9 +58,10 @@ int showSdlBox(const char* text, const char* caption, UINT type) {
     box.numbuttons = question ? 2 : 1;
     box.buttons = question ? yesNo : ok;
     int answer = 0;
-    if (SDL_ShowMessageBox(&box, &answer) != 0 || answer <= 0)
-        return immediateAnswer(type);
-    return answer;
+    if (SDL_ShowMessageBox(&box, &answer) != 0)
+        return unshownBoxAnswer(text, caption, type);
+    // Closed without a button: taken as the Escape key's answer.
+    return answer > 0 ? answer : immediateAnswer(type);
 }
 
 } // namespace
@@ -62,11 +73,11 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     if (!g_script.empty()) {
         answer = g_script.front();
         g_script.pop_front();
-    } else if (personAtScreen()) {
-        answer = showSdlBox(body, title, type);
-    } else {
+    } else if (platform::isTestRun()) {
         answer = immediateAnswer(type);
-        std::fprintf(stderr, "[%s] %s\n", title, body);
+        writeToStderr(body, title);
+    } else {
+        answer = showSdlBox(body, title, type);
     }
     g_shown.push_back({body, title, type, answer});
     return answer;

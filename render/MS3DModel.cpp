@@ -1,5 +1,6 @@
 #include "render/MS3DModel.h"
 
+#include "core/DataName.h"
 #include "core/ModuleManager.h"
 #include "core/Timer.h"
 #include "core/Vector3.h"
@@ -460,7 +461,9 @@ void MS3DModel::loadTextures() {
         m.texture = nullptr;
         if (!manager || !m.textureFilename || m.textureFilename[0] == '\0')
             continue;
-        m.texture = manager->getTexture(textureLookupName(m.textureFilename.get()));
+        const std::string name = textureLookupName(m.textureFilename.get());
+        if (isDataName(name))
+            m.texture = manager->getTexture(name);
     }
 }
 

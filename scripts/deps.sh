@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when
-# they are missing. Uses sudo when not run as root.
+# Installs the Debian packages that are missing for what is asked, through
+# sudo when not run as root:
+#   scripts/deps.sh play        building the game and its data, and playing it
+#   scripts/deps.sh play test   that and the test tool-chain (GoogleTest, Google
+#                               Benchmark, Xvfb, xdotool, ImageMagick, clang)
 set -euo pipefail
 
-packages=(
+# xfonts-base gives the X server the fonts SDL draws its own message box with;
+# without it (and without zenity) the box cannot be shown and the game writes
+# its question to standard error instead.
+play=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-    libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev fonts-dejavu-core
+    xfonts-base
+)
+test=(
+    libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     clang libclang-rt-14-dev
 )
+
+[ $# -gt 0 ] || set -- play
+packages=()
+for set in "$@"; do
+    case "$set" in
+    play) packages+=("${play[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *)
+        echo "usage: $0 play [test]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

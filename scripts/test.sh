@@ -3,7 +3,7 @@
 # Xvfb when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh play test
 scripts/build.sh build
 run=()
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,10 +1,14 @@
-// The real executable on an X server of its own: full screen 1024 x 768,
-// captioned "Kelvastor", frames drawn, and Escape held
-// ends it with status 0.
+// The real executable on an X server of its own: full screen 1024 x 768 on a
+// screen that has the mode, a 1024 x 768 window on one that has not; captioned
+// "Kelvastor", frames drawn, and Escape held ends it with status 0.
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -21,13 +25,37 @@ std::string run(const std::string& command) {
     return out;
 }
 
+struct Drive {
+    std::string report; // what drive_game.sh saw
+    std::string errors; // the game's standard error
+};
+
+// The server has only its built-in fonts: SDL can draw no message box there,
+// as on a machine without the fonts or a helper program for one.
+Drive driveGame(const std::string& screen) {
+    TempDir scratch;
+    const std::string errorsFile = scratch.path() + "/stderr.txt";
+    std::string data = std::filesystem::current_path().string();
+    std::string command = "env -u KV_TEST xvfb-run -a -s '-screen 0 " + screen + " -fp built-ins' sh '" +
+                          KV_DRIVE_GAME_SCRIPT + "' '" + KV_GAME_EXECUTABLE + "' '" + data + "' 2>'" +
+                          errorsFile + "'";
+    Drive drive;
+    drive.report = run(command);
+    std::ifstream errors(errorsFile);
+    std::stringstream text;
+    text << errors.rdbuf();
+    drive.errors = text.str();
+    return drive;
+}
+
+const char* const QUESTION = "[GL] The Required Fullscreen Mode ist not supported by\n your viedeo card. "
+                             "Use Window mode instead?\n";
+
 } // namespace
 
 TEST(Executable, OpensFullScreenClearsFramesAndEndsOnEscape) {
-    std::string data = std::filesystem::current_path().string();
-    std::string command = std::string("xvfb-run -a -s '-screen 0 1024x768x24' sh '") + KV_DRIVE_GAME_SCRIPT +
-                          "' '" + KV_GAME_EXECUTABLE + "' '" + data + "' 2>/dev/null";
-    std::string report = run(command);
+    Drive drive = driveGame("1024x768x24");
+    const std::string& report = drive.report;
     EXPECT_NE(report.find("name: Kelvastor\n"), std::string::npos) << report;
     EXPECT_NE(report.find("geometry: 1024x768\n"), std::string::npos) << report;
     EXPECT_NE(report.find("position: 0,0\n"), std::string::npos) << report;
@@ -36,4 +64,19 @@ TEST(Executable, OpensFullScreenClearsFramesAndEndsOnEscape) {
     EXPECT_NE(report.find("pixel: "), std::string::npos) << report;
     EXPECT_EQ(report.find("pixel: 0,0,0\n"), std::string::npos) << report;
     EXPECT_NE(report.find("exit: 0\n"), std::string::npos) << report;
+    EXPECT_EQ(drive.errors.find("[GL]"), std::string::npos) << drive.errors;
+}
+
+// Smaller and larger than the mode: nobody can answer the question, so it is
+// written out and the game takes the window it offers.
+TEST(Executable, WithoutTheModeAsksOnStandardErrorAndRunsInAWindow) {
+    for (const char* screen : {"640x480x24", "1280x1024x24"}) {
+        SCOPED_TRACE(screen);
+        Drive drive = driveGame(screen);
+        EXPECT_NE(drive.report.find("name: Kelvastor\n"), std::string::npos) << drive.report;
+        EXPECT_NE(drive.report.find("geometry: 1024x768\n"), std::string::npos) << drive.report;
+        EXPECT_NE(drive.report.find("exit: 0\n"), std::string::npos) << drive.report;
+        EXPECT_NE(drive.errors.find(QUESTION), std::string::npos) << drive.errors;
+        EXPECT_EQ(drive.errors.find("Programm will now close"), std::string::npos) << drive.errors;
+    }
 }

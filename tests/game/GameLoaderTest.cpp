@@ -243,3 +243,52 @@ TEST(GameLoader, DeletingTheRoundClearsTheRegistrySlots) {
     world.frame();
     EXPECT_EQ(world.activeCount(), 1);
 }
+
+TEST(GameLoader, NamesThatLeaveTheirFolderAreRefusedLikeMissingFiles) {
+    // Every bad name would find a loadable file if it were followed: a solid,
+    // a level and a team file wait in a folder beside the data folders.
+    struct Case {
+        const char* what;
+        std::string (*name)(const std::string& dir, const std::string& file);
+    };
+    const Case cases[] = {
+        {"climbs", [](const std::string&, const std::string& f) { return "../outside/" + f; }},
+        {"climbs after a dot", [](const std::string&, const std::string& f) { return "./../outside/" + f; }},
+        {"climbs out of a subfolder",
+         [](const std::string&, const std::string& f) { return "sub/../../outside/" + f; }},
+        {"climbs the Windows way",
+         [](const std::string&, const std::string& f) { return "..\\outside\\" + f; }},
+        {"absolute", [](const std::string& dir, const std::string& f) { return dir + "/outside/" + f; }},
+    };
+    const std::string piece = " 1 1 1 0 0 0 200 0 0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDataSet data = twoTeams();
+        data.raw("outside/slab.csg", gameBoxSolid(-50, -10, -50, 50, 0, 50))
+            .raw("outside/far.lev", "1 slab 1 1 1 0 0 0 0 0 0")
+            .raw("outside/Rogue.tm", "1 rogue 0 1 0");
+        for (const char* folder : {"csg", "level", "teams"})
+            data.raw(std::string(folder) + "/sub/keep", "");
+        GameWorld world(data);
+        const std::string dir = world.dir().path();
+        world.dir().write("level/mixed.lev", "2 " + c.name(dir, "slab") + piece + " slab 1 1 1 0 0 0 0 0 0");
+        world.dir().write("teams/teams.tm", "2 " + c.name(dir, "Rogue") + " 1 Blue 2");
+
+        EXPECT_EQ(world.load(c.name(dir, "far")), nullptr);
+        EXPECT_EQ(g_moduleManager->getSceneRoot(), nullptr);
+
+        SceneNode* root = world.load("mixed");
+        ASSERT_NE(root, nullptr);
+        int pieces = 0;
+        for (SceneNode* child : root->children)
+            if (child->asCsgObject()) {
+                ++pieces;
+                EXPECT_LT(child->localBox->max.x, 100.0f); // the good piece, not the one moved away
+            }
+        EXPECT_EQ(pieces, 1);
+        ASSERT_NE(world.teams(), nullptr);
+        ASSERT_EQ(world.teams()->getTeamCount(), 1u);
+        EXPECT_EQ(world.teams()->getTeams().front()->getName(), "Blue");
+        EXPECT_EQ(world.wurms().size(), 2u);
+    }
+}

@@ -273,6 +273,22 @@ TEST_F(MS3DModelLoad, TextureNamesLoseExtensionAndDosFolders) {
     }
 }
 
+TEST_F(MS3DModelLoad, TextureNamesThatLeaveTheTextureFolderAreNotLookedUp) {
+    loadableTextures().insert("skin");
+    for (const char* name : {"../../skin.tga", "/tmp/skin.tga", "art/../../skin.tga", "C:skin.tga"}) {
+        SCOPED_TRACE(name);
+        requestedTextures().clear();
+        Ms3dWriter w = ms3dTriangleModel();
+        w.materials[0].texture = name;
+        w.addMaterial("kept", "skin.tga");
+        ASSERT_TRUE(loadWriter(w));
+        for (const std::string& asked : requestedTextures())
+            EXPECT_EQ(asked, "skin"); // once, then from the cache
+        EXPECT_EQ(model->materials[0].texture, nullptr);
+        EXPECT_NE(model->materials[1].texture, nullptr);
+    }
+}
+
 TEST_F(MS3DModelLoad, MaterialsShareTheCachedTexture) {
     loadableTextures().insert("skin");
     Ms3dWriter w = ms3dTriangleModel();

@@ -24,9 +24,8 @@ void applyCursorMode() {
         return;
     bool hidden = g_displayCount < 0;
     SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
-    // Relative mode grabs the pointer; test programs share one X server and
-    // would wait on each other's grabs, and the virtual cursor does not need it.
-    if (!isTestRun())
+    // Relative mode grabs the pointer, which keeps it in the window.
+    if (GRAB_POINTER)
         SDL_SetRelativeMouseMode(hidden && focusWindow() ? SDL_TRUE : SDL_FALSE);
 }
 

@@ -20,11 +20,6 @@ struct ContextList : std::vector<PlatformGLContext*> {
 };
 ContextList g_contexts;
 PlatformGLContext* g_current = nullptr;
-int g_swapCalls = 0;
-int g_swapCallsWithoutContext = 0;
-// For drivers without swap control (Xvfb's): the layer keeps the interval.
-bool g_emulateSwap = false;
-int g_emulatedInterval = 1;
 
 // Pixel format 1 is double buffered, 2 single buffered; colour and depth
 // come from the descriptor when it is set.
@@ -39,36 +34,32 @@ bool isContext(HGLRC context) {
     return context && std::find(g_contexts.begin(), g_contexts.end(), context) != g_contexts.end();
 }
 
-void countSwapCall() {
-    ++g_swapCalls;
-    if (!g_current)
-        ++g_swapCallsWithoutContext;
-}
-
 BOOL swapIntervalEXT(int interval) {
-    countSwapCall();
+    platform::countSwapIntervalCall(g_current != nullptr);
     if (!g_current || interval < 0)
         return FALSE;
-    if (g_emulateSwap) {
-        g_emulatedInterval = interval;
+    if (platform::setEmulatedSwapInterval(interval))
         return TRUE;
-    }
     return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE;
 }
 
 int getSwapIntervalEXT() {
-    countSwapCall();
+    platform::countSwapIntervalCall(g_current != nullptr);
     if (!g_current)
         return 0;
-    return g_emulateSwap ? g_emulatedInterval : SDL_GL_GetSwapInterval();
+    int interval = 0;
+    if (platform::emulatedSwapInterval(&interval))
+        return interval;
+    return SDL_GL_GetSwapInterval();
 }
 
 bool canSetSwapInterval() {
     if (!g_current)
         return false;
-    if (g_emulateSwap)
+    int interval = 0;
+    if (platform::emulatedSwapInterval(&interval))
         return true;
-    int interval = SDL_GL_GetSwapInterval();
+    interval = SDL_GL_GetSwapInterval();
     return SDL_GL_SetSwapInterval(interval) == 0;
 }
 
@@ -255,16 +246,4 @@ PROC wglGetProcAddress(LPCSTR name) {
             return hasWord(extensions, entry.extension) ? reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name))
                                                         : nullptr;
     return nullptr;
-}
-
-void platformEmulateSwapControl(bool on, int interval) {
-    g_emulateSwap = on;
-    g_emulatedInterval = interval;
-}
-
-int platformSwapIntervalCalls() {
-    return g_swapCalls;
-}
-int platformSwapIntervalCallsWithoutContext() {
-    return g_swapCallsWithoutContext;
 }

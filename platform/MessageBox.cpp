@@ -1,33 +1,21 @@
-// Message boxes: a real SDL box for the person at the screen, scripted or
-// immediate answers in tests so that nothing ever waits. A box SDL cannot show
-// (no display, or none of its ways to draw one works there) goes to stderr and
-// takes the answer that lets the player go on, so the game never ends
-// without a word over a question nobody saw.
+// Message boxes: SDL's own box for the person at the screen. A box SDL cannot
+// show (no display, or none of its ways to draw one works there) goes to
+// stderr and takes the answer that lets the player go on, so the game never
+// ends without a word over a question nobody saw. Test programs answer every
+// box in their back-end instead and never reach SDL.
 #include "platform/PlatformInternal.h"
 
 #include <cstdio>
-#include <deque>
 
 namespace {
-
-std::deque<int> g_script;
-std::vector<PlatformMessageBox> g_shown;
 
 bool isQuestion(UINT type) {
     return (type & MB_YESNO) == MB_YESNO;
 }
 
-int immediateAnswer(UINT type) {
-    return isQuestion(type) ? IDNO : IDOK;
-}
-
-void writeToStderr(const char* text, const char* caption) {
-    std::fprintf(stderr, "[%s] %s\n", caption, text);
-}
-
 // The one question the game asks offers a window instead of ending: yes.
 int unshownBoxAnswer(const char* text, const char* caption, UINT type) {
-    writeToStderr(text, caption);
+    platform::writeBoxToStderr(text, caption);
     return isQuestion(type) ? IDYES : IDOK;
 }
 
@@ -61,36 +49,28 @@ int showSdlBox(const char* text, const char* caption, UINT type) {
     if (SDL_ShowMessageBox(&box, &answer) != 0)
         return unshownBoxAnswer(text, caption, type);
     // Closed without a button: taken as the Escape key's answer.
-    return answer > 0 ? answer : immediateAnswer(type);
+    return answer > 0 ? answer : platform::escapeAnswer(type);
 }
 
 } // namespace
+
+namespace platform {
+
+int escapeAnswer(UINT type) {
+    return isQuestion(type) ? IDNO : IDOK;
+}
+
+void writeBoxToStderr(const char* text, const char* caption) {
+    std::fprintf(stderr, "[%s] %s\n", caption, text);
+}
+
+} // namespace platform
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     const char* body = text ? text : "";
     const char* title = caption ? caption : "";
     int answer;
-    if (!g_script.empty()) {
-        answer = g_script.front();
-        g_script.pop_front();
-    } else if (platform::isTestRun()) {
-        answer = immediateAnswer(type);
-        writeToStderr(body, title);
-    } else {
-        answer = showSdlBox(body, title, type);
-    }
-    g_shown.push_back({body, title, type, answer});
-    return answer;
-}
-
-void platformScriptMessageBoxAnswer(int answer) {
-    g_script.push_back(answer);
-}
-const std::vector<PlatformMessageBox>& platformMessageBoxes() {
-    return g_shown;
-}
-
-void platformClearMessageBoxes() {
-    g_script.clear();
-    g_shown.clear();
+    if (platform::answerBoxInTest(body, title, type, &answer))
+        return answer;
+    return showSdlBox(body, title, type);
 }

@@ -1,7 +1,9 @@
 // Controls of the window-system and sound layer for tests and tools: a
-// replaceable clock and sound backend, scripted message-box answers, input
-// pushed in as real SDL events, one-shot faults, and read-outs of the state the
-// layer keeps (cursor counter, display mode, windows). The game never calls them.
+// replaceable clock and sound backend, input pushed in as real SDL events, and
+// read-outs of the state the layer keeps (cursor counter, display mode,
+// windows). The game never calls them. Scripted message boxes, one-shot
+// faults and the swap-interval emulation and counts exist only in the test
+// back-end (kv_platform_test) that the test, benchmark and fuzz programs link.
 #pragma once
 
 #include "platform/Fmod.h"
@@ -31,10 +33,10 @@ void platformSetFmodBackend(const FmodBackend* backend);
 bool platformSoundOutput(int* mixRate, int* channels);
 bool platformStreamPlaying(FSOUND_STREAM* stream);
 
-// Message boxes. Scripted answers (IDYES, IDNO, IDOK, ...) are used one per box
-// in order. Without a script a box is shown to the person at the screen, except
-// in a test run (KV_TEST set) or without a display: then it answers at once,
-// IDNO to a yes/no question and IDOK otherwise, and writes itself to stderr.
+// Message boxes of the test back-end, which never shows one. Scripted answers
+// (IDYES, IDNO, IDOK, ...) are used one per box in order; without a script a
+// box answers at once, IDNO to a yes/no question and IDOK otherwise, and
+// writes itself to stderr.
 struct PlatformMessageBox {
     std::string text;
     std::string caption;
@@ -58,7 +60,8 @@ void platformPushWindowEvent(PlatformWindowEvent event, int width = 0, int heigh
 // SDL's quit request, as an interrupt from the terminal sends it.
 void platformPushQuitRequest();
 
-// Makes the next call of one kind fail once, for the renderer's error paths.
+// Test back-end: makes the next call of one kind fail once, for the
+// renderer's error paths.
 enum class PlatformFault {
     RegisterClass,
     UnregisterClass,
@@ -90,8 +93,9 @@ struct PlatformWindowInfo {
 };
 bool platformWindowInfo(HWND window, PlatformWindowInfo* info);
 bool platformIsClassRegistered(const char* className);
-// Lets the swap-interval entry points work on a driver without swap control
-// (Xvfb's), keeping the interval in the layer, starting at the given one.
+// Test back-end: lets the swap-interval entry points work on a driver without
+// swap control (Xvfb's), keeping the interval in the layer, starting at the
+// given one.
 void platformEmulateSwapControl(bool on, int interval = 1);
 // Calls of the swap-interval entry points, and how many of them came while no
 // GL context was current.

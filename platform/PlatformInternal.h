@@ -1,10 +1,11 @@
 // State shared by the sources of the window-system layer: the windows and
-// their SDL counterparts, the message queue, the virtual cursor and the
-// pending faults. Only this folder includes it; it is where SDL shows.
+// their SDL counterparts, the message queue, the virtual cursor, and the hooks
+// of the test back-end. Only this folder includes it; it is where SDL shows.
 #pragma once
 
 #include "platform/PlatformControl.h"
 #include "platform/Win32Api.h"
+#include "platform/testing/TestHooks.h"
 
 #include <SDL.h>
 
@@ -56,7 +57,6 @@ namespace platform {
 bool ensureVideo();
 // Events alone, for pushed input without a display.
 bool ensureEvents();
-bool isTestRun();
 
 bool isWindow(HWND window);
 PlatformWindow* windowFromSdlId(Uint32 id);
@@ -78,6 +78,9 @@ POINT virtualCursor();
 // Hides or shows the system cursor (and relative mouse mode) from the counter.
 void applyCursorMode();
 
-bool consumeFault(PlatformFault fault);
+// What a box closed with Escape answers: no to a question, else OK.
+int escapeAnswer(UINT type);
+// "[caption] text", for a box nobody can see.
+void writeBoxToStderr(const char* text, const char* caption);
 
 } // namespace platform

@@ -1,33 +1,7 @@
-// Starting SDL on demand, the test-run switch and the one-shot faults.
+// Starting SDL on demand.
 #include "platform/PlatformInternal.h"
 
-#include <cstdlib>
-#include <set>
-
-namespace {
-std::multiset<PlatformFault> g_faults;
-} // namespace
-
-void platformFailNext(PlatformFault fault) {
-    g_faults.insert(fault);
-}
-void platformClearFaults() {
-    g_faults.clear();
-}
-
 namespace platform {
-
-bool consumeFault(PlatformFault fault) {
-    auto it = g_faults.find(fault);
-    if (it == g_faults.end())
-        return false;
-    g_faults.erase(it);
-    return true;
-}
-
-bool isTestRun() {
-    return std::getenv("KV_TEST") != nullptr;
-}
 
 bool ensureVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO))

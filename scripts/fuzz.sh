@@ -16,7 +16,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$seconds" "$@"
 fi
 source scripts/sanitize-env.sh
-export SDL_AUDIODRIVER=dummy KV_TEST=1
+export SDL_AUDIODRIVER=dummy
 
 CC=clang CXX=clang++ scripts/build.sh "$dir" -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
 data="$dir/data"

@@ -10,15 +10,17 @@ build="$(cd "${1:-build}" && pwd)"
 
 if [ -z "${KV_SMOKE_INSIDE:-}" ]; then
     export KV_SMOKE_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
+    # Built-in fonts only: SDL could draw no message box there, so a box that
+    # came would go to the log instead of waiting on a screen nobody sees.
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -fp built-ins" "$0" "$build"
 fi
 
 out="$build/smoke"
 rm -rf "$out"
 mkdir -p "$out"
 cd "$build/data"
-# Sound goes nowhere; a message box would answer at once instead of waiting.
-SDL_AUDIODRIVER=dummy KV_TEST=1 timeout 120 ../kelvastor >"$out/game.log" 2>&1 &
+# Sound goes nowhere.
+SDL_AUDIODRIVER=dummy timeout 120 ../kelvastor >"$out/game.log" 2>&1 &
 pid=$!
 
 fail() {

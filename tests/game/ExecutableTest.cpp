@@ -36,7 +36,7 @@ Drive driveGame(const std::string& screen) {
     TempDir scratch;
     const std::string errorsFile = scratch.path() + "/stderr.txt";
     std::string data = std::filesystem::current_path().string();
-    std::string command = "env -u KV_TEST xvfb-run -a -s '-screen 0 " + screen + " -fp built-ins' sh '" +
+    std::string command = "xvfb-run -a -s '-screen 0 " + screen + " -fp built-ins' sh '" +
                           KV_DRIVE_GAME_SCRIPT + "' '" + KV_GAME_EXECUTABLE + "' '" + data + "' 2>'" +
                           errorsFile + "'";
     Drive drive;
@@ -79,4 +79,17 @@ TEST(Executable, WithoutTheModeAsksOnStandardErrorAndRunsInAWindow) {
         EXPECT_NE(drive.errors.find(QUESTION), std::string::npos) << drive.errors;
         EXPECT_EQ(drive.errors.find("Programm will now close"), std::string::npos) << drive.errors;
     }
+}
+
+// The program that ships has no test back-end: no faults to inject, no
+// scripted boxes, no swap-interval emulation or counts, no switch read.
+TEST(Executable, CarriesNoTestBackEnd) {
+    const std::string symbols = run(std::string("nm -C '") + KV_GAME_EXECUTABLE + "'");
+    ASSERT_NE(symbols.find("MessageBoxA"), std::string::npos) << "nm found no symbols";
+    for (const char* name : {"consumeFault", "platformFailNext", "platformScriptMessageBoxAnswer",
+                             "platformMessageBoxes", "platformEmulateSwapControl",
+                             "platformSwapIntervalCalls", "answerBoxInTest", "countSwapIntervalCall"})
+        EXPECT_EQ(symbols.find(name), std::string::npos) << name;
+    const std::string texts = run(std::string("strings '") + KV_GAME_EXECUTABLE + "'");
+    EXPECT_EQ(texts.find("KV_TEST"), std::string::npos);
 }

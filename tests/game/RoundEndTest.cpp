@@ -105,7 +105,11 @@ struct RunResult {
 // the frame loop would be ended by the timeout.
 RunResult runGameIn(const TempDir& dir, const std::string& program) {
     std::string errorsFile = dir.path() + "/stderr.txt";
-    std::string command = "cd '" + dir.path() + "' && KV_TEST=1 SDL_AUDIODRIVER=dummy timeout 20 '" +
+    // On a server of its own with the full-screen mode, where no box could be
+    // drawn if one came: nothing here waits.
+    std::string command = "cd '" + dir.path() +
+                          "' && SDL_AUDIODRIVER=dummy timeout 20 xvfb-run -a -s '-screen 0 1024x768x24 -fp "
+                          "built-ins' '" +
                           program + "' 2>'" + errorsFile + "' >/dev/null";
     int status = std::system(command.c_str());
     std::string errors;

@@ -1,7 +1,6 @@
-// A terrain solid as a level brings it: loaded, placed the way the level
-// loader places a piece, drawn in the three drawing modes and swept against.
-// Craters are left to the round tests: the difference on arbitrary solids is
-// not a reader's work.
+// A terrain solid as a level brings it: loaded and placed by the level
+// loader's own placement, drawn in the three drawing modes and swept against.
+// Craters in fuzzed solids are the crater target's work.
 #include "fuzz/FuzzHarness.h"
 
 #include "collision/CollisionDetection.h"
@@ -10,6 +9,7 @@
 #include "core/SceneNode.h"
 #include "csg/csgBound.h"
 #include "csg/csgObject.h"
+#include "game/GameLoader.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -36,18 +36,16 @@ void sweepDown(SceneNode* root, const Vector3& above) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzHarness::get().write("csg/fuzz.csg", data, size);
     SceneNode root("root");
+    GameLoader::PiecePlacement placement;
+    placement.solid = "fuzz";
+    placement.rotation[1] = 0.1;
+    placement.translation[1] = 1.0;
     auto* piece = new csgObject;
-    if (!piece->load("./csg/fuzz")) {
+    if (!GameLoader::placePiece(piece, placement)) {
         delete piece;
         return 0;
     }
     root.addChild(piece);
-    piece->scale(1.0, 1.0, 1.0);
-    piece->rotateX(0.0);
-    piece->rotateY(0.1);
-    piece->rotateZ(0.0);
-    piece->translate(0.0, 1.0, 0.0);
-    piece->buildArrays();
     root.update();
     drawInEveryMode(piece);
 

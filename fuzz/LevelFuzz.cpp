@@ -1,10 +1,14 @@
-// A level file: its terrain pieces, placed by their nine numbers, with the
-// game's teams dropped onto them, the first frame run and the round ended.
-#include "fuzz/FuzzHarness.h"
+// A level file read into its placements by the level loader's reader. Every
+// placement it yields has a one-word solid name.
+#include "fuzz/FuzzInput.h"
+#include "game/GameLoader.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzHarness& harness = FuzzHarness::get();
-    harness.write("level/fuzzlevel.lev", data, size);
-    harness.playLevel("fuzzlevel");
+    std::istringstream in = fuzzText(data, size);
+    for (const GameLoader::PiecePlacement& p : GameLoader::readPlacements(in))
+        if (p.solid.empty() || p.solid.find_first_of(" \t\n\v\f\r") != std::string::npos)
+            std::abort();
     return 0;
 }

@@ -1,14 +1,13 @@
-// The level list the program entry reads at start-up.
-#include "fuzz/FuzzHarness.h"
+// The level list the program entry reads at start-up, through its reader.
+#include "fuzz/FuzzInput.h"
+#include "game/GameLoader.h"
 
-#include "game/WinMain.h"
-
-#include <string>
-#include <vector>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzHarness::get().write("level/levels.lev", data, size);
-    std::vector<std::string> names;
-    loadLevelList(&names);
+    std::istringstream in = fuzzText(data, size);
+    for (const std::string& name : GameLoader::readLevelList(in))
+        if (name.empty())
+            std::abort();
     return 0;
 }

@@ -20,13 +20,6 @@
 
 namespace {
 
-// Data files are read in the classic locale whatever the machine's settings.
-bool openText(std::ifstream* in, const std::string& path) {
-    in->open(path);
-    in->imbue(std::locale::classic());
-    return in->is_open();
-}
-
 // A count read as a signed number: negative or unreadable means no entries.
 int readCount(std::istream& in) {
     int count = 0;
@@ -35,19 +28,17 @@ int readCount(std::istream& in) {
     return count;
 }
 
-struct PiecePlacement {
-    std::string solid;
-    double scale[3];
-    double rotation[3];
-    double translation[3];
-};
+// Every name of every format is read here: a name is one word.
+bool readName(std::istream& in, std::string* name) {
+    return static_cast<bool>(in >> *name);
+}
 
 bool readTriple(std::istream& in, double* v) {
     return static_cast<bool>(in >> v[0] >> v[1] >> v[2]);
 }
 
-bool readPiece(std::istream& in, PiecePlacement* piece) {
-    return (in >> piece->solid) && readTriple(in, piece->scale) && readTriple(in, piece->rotation) &&
+bool readPiece(std::istream& in, GameLoader::PiecePlacement* piece) {
+    return readName(in, &piece->solid) && readTriple(in, piece->scale) && readTriple(in, piece->rotation) &&
            readTriple(in, piece->translation);
 }
 
@@ -61,6 +52,73 @@ GameLoader::GameLoader() {
 
 GameLoader::~GameLoader() {
     debugLog("Destruktor GameLoader\n");
+}
+
+bool GameLoader::openText(std::ifstream* in, const std::string& path) {
+    in->open(path);
+    in->imbue(std::locale::classic());
+    return in->is_open();
+}
+
+std::vector<std::string> GameLoader::readLevelList(std::istream& in) {
+    std::vector<std::string> names;
+    int count = readCount(in);
+    std::string name;
+    for (int i = 0; i < count && readName(in, &name); ++i)
+        names.push_back(name);
+    return names;
+}
+
+std::vector<GameLoader::PiecePlacement> GameLoader::readPlacements(std::istream& in) {
+    std::vector<PiecePlacement> pieces;
+    int count = readCount(in);
+    PiecePlacement p;
+    for (int i = 0; i < count && readPiece(in, &p); ++i)
+        pieces.push_back(p);
+    return pieces;
+}
+
+bool GameLoader::readLevelFile(const std::string& levelName, std::vector<PiecePlacement>* pieces) {
+    std::ifstream in;
+    if (!isDataName(levelName) || !openText(&in, "./level/" + levelName + ".lev"))
+        return false;
+    *pieces = readPlacements(in);
+    return true;
+}
+
+bool GameLoader::placePiece(csgObject* piece, const PiecePlacement& p) {
+    if (!isDataName(p.solid) || !piece->load("./csg/" + p.solid))
+        return false;
+    piece->scale(p.scale[0], p.scale[1], p.scale[2]);
+    piece->rotateX(p.rotation[0]);
+    piece->rotateY(p.rotation[1]);
+    piece->rotateZ(p.rotation[2]);
+    piece->translate(p.translation[0], p.translation[1], p.translation[2]);
+    piece->buildArrays();
+    return true;
+}
+
+std::vector<GameLoader::TeamEntry> GameLoader::readTeamList(std::istream& in) {
+    std::vector<TeamEntry> teams;
+    int count = readCount(in);
+    TeamEntry entry;
+    for (int i = 0; i < count && readName(in, &entry.name) && in >> entry.wurmCount; ++i)
+        teams.push_back(entry);
+    return teams;
+}
+
+void GameLoader::readTeamFile(std::istream& in, std::vector<std::string>* members, float* r, float* g,
+                              float* b) {
+    int count = readCount(in);
+    std::string name;
+    for (int i = 0; i < count && readName(in, &name); ++i)
+        members->push_back(name);
+    float red, green, blue;
+    if (in >> red >> green >> blue) {
+        *r = red;
+        *g = green;
+        *b = blue;
+    }
 }
 
 SceneNode* GameLoader::loadRandomLevel(const std::vector<std::string>& names) {
@@ -88,13 +146,13 @@ void GameLoader::deleteRound() {
 }
 
 SceneNode* GameLoader::loadLevel(std::string levelName) {
-    std::ifstream in;
-    if (!isDataName(levelName) || !openText(&in, "./level/" + levelName + ".lev"))
+    std::vector<PiecePlacement> pieces;
+    if (!readLevelFile(levelName, &pieces))
         return nullptr;
     SceneNode* root = new SceneNode("root");
     addSky(root);
     // A level without terrain has no ground to stand on: it fails the load.
-    if (addTerrainPieces(in, root) == 0) {
+    if (addTerrainPieces(pieces, root) == 0) {
         delete root;
         return nullptr;
     }
@@ -120,25 +178,15 @@ void GameLoader::addSky(SceneNode* root) {
     root->addChild(sky);
 }
 
-int GameLoader::addTerrainPieces(std::istream& in, SceneNode* root) {
-    int count = readCount(in);
+int GameLoader::addTerrainPieces(const std::vector<PiecePlacement>& pieces, SceneNode* root) {
     int loaded = 0;
-    PiecePlacement p;
-    for (int i = 0; i < count && readPiece(in, &p); ++i) {
-        if (!isDataName(p.solid))
-            continue;
+    for (const PiecePlacement& p : pieces) {
         csgObject* piece = new csgObject();
-        if (!piece->load("./csg/" + p.solid)) {
+        if (!placePiece(piece, p)) {
             delete piece;
             continue;
         }
         root->addChild(piece);
-        piece->scale(p.scale[0], p.scale[1], p.scale[2]);
-        piece->rotateX(p.rotation[0]);
-        piece->rotateY(p.rotation[1]);
-        piece->rotateZ(p.rotation[2]);
-        piece->translate(p.translation[0], p.translation[1], p.translation[2]);
-        piece->buildArrays();
         ++loaded;
     }
     return loaded;
@@ -158,21 +206,18 @@ void GameLoader::addTeams(const BoundingBox& levelBox) {
     if (!openText(&in, "teams/teams.tm"))
         return;
     TeamManager* manager = g_moduleManager->getTeamManager();
-    int count = readCount(in);
-    std::string teamName;
-    int wurmCount = 0;
-    for (int i = 0; i < count && in >> teamName >> wurmCount; ++i) {
+    for (const TeamEntry& entry : readTeamList(in)) {
         // A team without creatures would take a turn that nothing ends.
-        if (wurmCount <= 0)
+        if (entry.wurmCount <= 0)
             continue;
         std::vector<std::string> members;
         float r = DEFAULT_COLOR[0], g = DEFAULT_COLOR[1], b = DEFAULT_COLOR[2];
-        loadTeam(teamName, &members, &r, &g, &b);
+        loadTeam(entry.name, &members, &r, &g, &b);
         if (members.empty())
             continue;
         // The count is the one number no entry of the file bounds.
-        unsigned count = static_cast<unsigned>(std::min(wurmCount, MAX_WURMS_PER_TEAM));
-        Team* team = new Team(teamName, &levelBox, r, g, b, members, count);
+        unsigned count = static_cast<unsigned>(std::min(entry.wurmCount, MAX_WURMS_PER_TEAM));
+        Team* team = new Team(entry.name, &levelBox, r, g, b, members, count);
         if (team->getWurms().empty()) {
             delete team; // no drop point found ground
             continue;
@@ -184,16 +229,6 @@ void GameLoader::addTeams(const BoundingBox& levelBox) {
 void GameLoader::loadTeam(std::string teamName, std::vector<std::string>* members, float* r, float* g,
                           float* b) {
     std::ifstream in;
-    if (!isDataName(teamName) || !openText(&in, "teams/" + teamName + ".tm"))
-        return;
-    int count = readCount(in);
-    std::string name;
-    for (int i = 0; i < count && in >> name; ++i)
-        members->push_back(name);
-    float red, green, blue;
-    if (in >> red >> green >> blue) {
-        *r = red;
-        *g = green;
-        *b = blue;
-    }
+    if (isDataName(teamName) && openText(&in, "teams/" + teamName + ".tm"))
+        readTeamFile(in, members, r, g, b);
 }

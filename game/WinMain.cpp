@@ -2,11 +2,11 @@
 
 #include "core/InputControl.h"
 #include "core/ModuleManager.h"
+#include "game/GameLoader.h"
 #include "game/GameLoop.h"
 #include "render/Renderer.h"
 
 #include <fstream>
-#include <locale>
 
 bool g_windowActive = true;
 char g_fpsText[32] = {};
@@ -38,16 +38,11 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void loadLevelList(std::vector<std::string>* out) {
-    std::ifstream file("level/levels.lev");
-    if (!file)
-        return;
-    file.imbue(std::locale::classic());
-    int count = 0;
-    if (!(file >> count))
+    std::ifstream file;
+    if (!GameLoader::openText(&file, "level/levels.lev"))
         return;
     // A list that ends early yields the names it has.
-    std::string name;
-    for (int i = 0; i < count && file >> name; ++i)
+    for (const std::string& name : GameLoader::readLevelList(file))
         out->push_back(name);
 }
 

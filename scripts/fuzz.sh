@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers on) and runs every one of them at once for a bounded time, each in
-# its own copy of the generated data folder, seeded with the generated files and
+# its own copy of the generated data folder and on its own X server, seeded with the generated files and
 # the hand-made seeds in fuzz/seeds. Any crash, sanitizer report, leak or
 # timeout fails the run; the input is kept under <build>/fuzz-work-artifacts (KV_FUZZ_WORK moves both).
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
@@ -12,13 +12,11 @@ seconds="${1:-60}"
 shift || true
 dir="$root/build-fuzz"
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$seconds" "$@"
-fi
 source scripts/sanitize-env.sh
+source scripts/phase.sh
 export SDL_AUDIODRIVER=dummy
 
-CC=clang CXX=clang++ scripts/build.sh "$dir" -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
+CC=clang CXX=clang++ phase "fuzz build" scripts/build.sh "$dir" -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
 data="$dir/data"
 
 # The generated files that seed each target.
@@ -30,7 +28,7 @@ seeds_for() {
     csg) find "$data/csg" -name '*.csg' ;;
     crater) find "$data/csg" -name "*.csg" ! -name "*sphere*" ;;
     levellist) echo "$data/level/levels.lev" ;;
-    level) find "$data/level" -name '*.lev' ! -name levels.lev ;;
+    level | round) find "$data/level" -name '*.lev' ! -name levels.lev ;;
     teamlist) echo "$data/teams/teams.tm" ;;
     teamfile) find "$data/teams" -name '*.tm' ! -name teams.tm ;;
     esac
@@ -43,30 +41,36 @@ if [ ${#targets[@]} -eq 0 ]; then
     done
 fi
 
-work="${KV_FUZZ_WORK:-$dir/fuzz-work}"
-artifacts="$work-artifacts"
-rm -rf "$work" "$artifacts"
-mkdir -p "$work" "$artifacts"
-pids=()
-for t in "${targets[@]}"; do
-    mkdir -p "$work/$t/corpus"
-    cp -r "$data" "$work/$t/data"
-    seeds_for "$t" | while read -r f; do [ -n "$f" ] && cp "$f" "$work/$t/corpus/"; done
-    if [ -d "fuzz/seeds/$t" ]; then cp fuzz/seeds/"$t"/* "$work/$t/corpus/"; fi
-    (cd "$work/$t/data" && exec "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 \
-        -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/$t-" \
-        "$work/$t/corpus") >"$work/$t.log" 2>&1 &
-    pids+=($!)
-done
+# Every target at once; the run fails when one of them does.
+run_targets() {
+    work="${KV_FUZZ_WORK:-$dir/fuzz-work}"
+    artifacts="$work-artifacts"
+    rm -rf "$work" "$artifacts"
+    mkdir -p "$work" "$artifacts"
+    local pids=()
+    for t in "${targets[@]}"; do
+        mkdir -p "$work/$t/corpus"
+        cp -r "$data" "$work/$t/data"
+        seeds_for "$t" | while read -r f; do [ -n "$f" ] && cp "$f" "$work/$t/corpus/"; done
+        seeds="$t"
+        [ "$t" = round ] && seeds=level
+        if [ -d "fuzz/seeds/$seeds" ]; then cp fuzz/seeds/"$seeds"/* "$work/$t/corpus/"; fi
+        (cd "$work/$t/data" && exec "$root/scripts/own-display.sh" "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 \
+            -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$artifacts/$t-" \
+            "$work/$t/corpus") >"$work/$t.log" 2>&1 &
+        pids+=($!)
+    done
 
-failed=0
-for i in "${!targets[@]}"; do
-    t="${targets[$i]}"
-    if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
-    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$t.log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz $t: $status, $runs executions in ${seconds}s"
-    if [ "$status" = FAILED ]; then
-        tail -n 60 "$work/$t.log"
-    fi
-done
-exit $failed
+    failed=0
+    for i in "${!targets[@]}"; do
+        t="${targets[$i]}"
+        if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
+        runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$work/$t.log" | grep -o '[0-9]*$' || echo "?")
+        echo "fuzz $t: $status, $runs executions in ${seconds}s"
+        if [ "$status" = FAILED ]; then
+            tail -n 60 "$work/$t.log"
+        fi
+    done
+    return $failed
+}
+phase fuzzing run_targets

@@ -6,9 +6,11 @@
 #include "core/SceneNode.h"
 #include "core/Timer.h"
 #include "csg/csgObject.h"
+#include "game/GameLoader.h"
 #include "game/Hud.h"
 #include "game/WaterNode.h"
 #include "game/WeaponSlot.h"
+#include "game/WinMain.h"
 #include "platform/PlatformControl.h"
 #include "render/BillboardText.h"
 #include "render/Camera.h"
@@ -26,8 +28,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <locale>
 #include <memory>
 #include <vector>
 
@@ -55,31 +55,19 @@ void aim(Camera& camera, const Vector3& eye, const Vector3& target) {
     camera.setDirection(target - eye);
 }
 
-// Places a level's pieces under root as the level loader does; returns the union of their boxes.
+// Places a level's pieces under root through the level loader's own reader;
+// returns the union of their boxes.
 BoundingBox addLevel(SceneNode* root, const std::string& level) {
     BoundingBox box;
-    std::ifstream in("./level/" + level + ".lev");
-    in.imbue(std::locale::classic());
-    unsigned count = 0;
-    in >> count;
-    for (unsigned i = 0; i < count; ++i) {
-        std::string solid;
-        double n[9] = {};
-        in >> solid;
-        for (double& v : n)
-            in >> v;
+    std::vector<GameLoader::PiecePlacement> pieces;
+    GameLoader::readLevelFile(level, &pieces);
+    for (const GameLoader::PiecePlacement& p : pieces) {
         auto* piece = new csgObject;
-        if (!piece->load("./csg/" + solid)) {
+        if (!GameLoader::placePiece(piece, p)) {
             delete piece;
             continue;
         }
         root->addChild(piece);
-        piece->scale(n[0], n[1], n[2]);
-        piece->rotateX(n[3]);
-        piece->rotateY(n[4]);
-        piece->rotateZ(n[5]);
-        piece->translate(n[6], n[7], n[8]);
-        piece->buildArrays();
         box.merge(*piece->localBox);
     }
     root->update();
@@ -132,15 +120,7 @@ void cutCrater(SceneNode* root, const char* solid, const Vector3& at, float half
 
 std::vector<std::string> readLevelList() {
     std::vector<std::string> names;
-    std::ifstream in("level/levels.lev");
-    in.imbue(std::locale::classic());
-    int count = 0;
-    in >> count;
-    for (int i = 0; i < count; ++i) {
-        std::string name;
-        if (in >> name)
-            names.push_back(name);
-    }
+    loadLevelList(&names);
     return names;
 }
 } // namespace

@@ -1,18 +1,30 @@
-// Every file the game opens, missing and cut in half, on a copy of the
-// generated data: the real start-up and frame loop either play a turn on
-// (what the file brought is left out: a model draws nothing, a texture is
-// not bound, a sound is silent, a broken terrain piece is skipped) or, where
-// no level is left to play, stop with the clear message and status 1.
-// Nothing crashes; under the sanitizers nothing reads astray or leaks.
+// Every file the game opens, on a copy of the generated data, broken in each
+// way a file breaks (missing, empty, cut short, random bytes of its length)
+// and read by its own loader: the loader falls back as the game needs it to
+// (no names, no pieces, an empty model, no texture, no stream) and never
+// yields more than the whole file held. Then one file of each kind broken
+// under the real start-up and frame loop: the game plays a turn on without
+// what the file brought, or, where no level is left to play, stops with the
+// clear message and status 1. Nothing crashes; under the sanitizers nothing
+// reads astray or leaks.
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
+#include "csg/csgObject.h"
+#include "game/GameLoader.h"
 #include "game/Team.h"
 #include "game/TeamManager.h"
 #include "game/Weapon.h"
 #include "game/WeaponSlot.h"
+#include "game/WinMain.h"
 #include "game/Wurm.h"
+#include "platform/Fmod.h"
+#include "platform/PlatformControl.h"
 #include "render/MS3DModel.h"
+#include "render/Texture.h"
+#include "render/TextureLoader.h"
 #include "render/TextureManager.h"
+#include "support/EngineModules.h"
+#include "support/GLTestContext.h"
 #include "support/HardenGame.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +33,8 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,7 +42,7 @@
 
 namespace {
 
-enum class Kind { LevelList, Level, Piece, Crater, TeamList, Team, Model, Animations, Texture, Sound };
+enum class Kind { LevelList, Level, Piece, Crater, TeamList, Team, Model, Animations, Texture, Sound, Music };
 
 struct DataFile {
     const char* path;
@@ -80,7 +94,7 @@ const DataFile FILES[] = {
     {"textures/weapon_wood.tga", Kind::Texture, 1},
     {"textures/wurm_eye.tga", Kind::Texture, 0},
     {"textures/wurm_skin.tga", Kind::Texture, 0},
-    {"sound/music/pirate1.wav", Kind::Sound, 0},
+    {"sound/music/pirate1.wav", Kind::Music, 0},
     {"sound/sfx/Explosion1.wav", Kind::Sound, 0},
     {"sound/sfx/Missile.wav", Kind::Sound, 0},
     {"sound/sfx/ROCKETPOWERRELEASE.wav", Kind::Sound, 0},
@@ -99,26 +113,20 @@ std::string stem(const std::string& path) {
     return path.substr(slash + 1, dot - slash - 1);
 }
 
-std::vector<std::string> words(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> all;
-    for (std::string w; in >> w;)
-        all.push_back(w);
-    return all;
-}
-
-// The solids a level file names, in order (a name, then nine numbers).
+// The solids a level file names, in order, as the level loader reads them.
 std::vector<std::string> piecesOf(const std::string& level) {
-    std::vector<std::string> w = words("level/" + level + ".lev");
+    std::vector<GameLoader::PiecePlacement> placements;
+    GameLoader::readLevelFile(level, &placements);
     std::vector<std::string> pieces;
-    for (size_t i = 1; i < w.size(); i += 10)
-        pieces.push_back(w[i]);
+    for (const GameLoader::PiecePlacement& p : placements)
+        pieces.push_back(p.solid);
     return pieces;
 }
 
 std::vector<std::string> levelNames() {
-    std::vector<std::string> w = words("level/levels.lev");
-    return std::vector<std::string>(w.begin() + (w.empty() ? 0 : 1), w.end());
+    std::vector<std::string> names;
+    loadLevelList(&names);
+    return names;
 }
 
 std::string listText(const std::vector<std::string>& names) {
@@ -144,6 +152,60 @@ std::vector<MS3DModel*> modelsNamed(HardenGame& game, const std::string& name) {
             for (Team* team : game.teams()->getTeams())
                 models.push_back(team->weaponSlots[k]->weapon->model);
     return models;
+}
+
+// The way a file breaks: what the loader gets in place of the generated file.
+enum class Break { Missing, Empty, CutShort, RandomBytes };
+const Break BREAKS[] = {Break::Missing, Break::Empty, Break::CutShort, Break::RandomBytes};
+const char* const BREAK_NAMES[] = {"missing", "empty", "cut short", "random bytes"};
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Breaks the file in place; the bytes are the same on every run.
+void breakFile(const std::string& path, const std::string& whole, Break how) {
+    switch (how) {
+    case Break::Missing:
+        std::remove(path.c_str());
+        break;
+    case Break::Empty:
+        writeBytes(path, "");
+        break;
+    case Break::CutShort:
+        writeBytes(path, whole.substr(0, whole.size() / 2));
+        break;
+    case Break::RandomBytes: {
+        std::mt19937 rng(static_cast<unsigned>(whole.size()));
+        std::string noise(whole.size(), '\0');
+        for (char& c : noise)
+            c = static_cast<char>(rng() & 0xff);
+        writeBytes(path, noise);
+        break;
+    }
+    }
+}
+
+// A text file whose first word is no number gives its reader no count.
+bool startsWithCount(const std::string& bytes) {
+    std::istringstream in(bytes);
+    int count = 0;
+    return static_cast<bool>(in >> count);
+}
+
+// a is b, or b with entries missing at its end; the last one kept may be cut.
+bool isCutShortOf(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.size() > b.size())
+        return false;
+    for (size_t i = 0; i + 1 < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 class BrokenData : public ::testing::TestWithParam<std::tuple<DataFile, bool>> {
@@ -238,6 +300,8 @@ TEST_P(BrokenData, GameStartsAndPlaysOnOrEndsWithTheMessage) {
                 game.wurms().size());
 
     if (game.teamCount() >= 2) {
+        // A small view: the turn is about what the game does without the file.
+        platformPushWindowEvent(PlatformWindowEvent::Resize, 160, 120);
         EXPECT_EQ(game.activeCount(), 1);
         EXPECT_TRUE(game.playTurn(file().slot)) << "the turn did not pass";
         EXPECT_NE(game.lastTurnRecord().weapon, nullptr) << "no weapon taken";
@@ -278,8 +342,178 @@ std::string caseName(const ::testing::TestParamInfo<BrokenData::ParamType>& info
     return name + (std::get<1>(info.param) ? "_cut" : "_missing");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenData,
-                         ::testing::Combine(::testing::ValuesIn(FILES), ::testing::Bool()), caseName);
+DataFile fileAt(const char* path) {
+    for (const DataFile& f : FILES)
+        if (std::string(f.path) == path)
+            return f;
+    return {path, Kind::Sound, 0};
+}
+
+// One file of each kind under the whole game, missing or cut in half: the
+// kinds' loaders meet every break below; here the game shows it plays on.
+INSTANTIATE_TEST_SUITE_P(OneFileOfEachKind, BrokenData,
+                         ::testing::Values(std::make_tuple(fileAt("level/levels.lev"), false),
+                                           std::make_tuple(fileAt("level/mainland.lev"), true),
+                                           std::make_tuple(fileAt("csg/isle_a.csg"), false),
+                                           std::make_tuple(fileAt("csg/sphere.csg"), false),
+                                           std::make_tuple(fileAt("teams/teams.tm"), false),
+                                           std::make_tuple(fileAt("teams/Pinkos.tm"), false),
+                                           std::make_tuple(fileAt("mesh/wurm.ms3d"), true),
+                                           std::make_tuple(fileAt("mesh/wurm.ani"), true),
+                                           std::make_tuple(fileAt("textures/hud.tga"), false),
+                                           std::make_tuple(fileAt("sound/sfx/Explosion1.wav"), true),
+                                           std::make_tuple(fileAt("sound/music/pirate1.wav"), false)),
+                         caseName);
+
+// What a file gives its own loader, one line per entry read, in file order;
+// empty when the loader refuses the file. The binary kinds give one line when
+// they load.
+std::vector<std::string> readByItsLoader(const DataFile& file) {
+    const std::string name = stem(file.path);
+    std::vector<std::string> lines;
+    switch (file.kind) {
+    case Kind::LevelList:
+        loadLevelList(&lines);
+        break;
+    case Kind::Level: {
+        std::vector<GameLoader::PiecePlacement> pieces;
+        if (GameLoader::readLevelFile(name, &pieces))
+            for (const GameLoader::PiecePlacement& p : pieces) {
+                std::ostringstream line;
+                line << p.solid;
+                for (const double* triple : {p.scale, p.rotation, p.translation})
+                    line << " " << triple[0] << " " << triple[1] << " " << triple[2];
+                lines.push_back(line.str());
+            }
+        break;
+    }
+    case Kind::TeamList: {
+        std::ifstream in;
+        if (GameLoader::openText(&in, file.path))
+            for (const GameLoader::TeamEntry& entry : GameLoader::readTeamList(in))
+                lines.push_back(entry.name + " " + std::to_string(entry.wurmCount));
+        break;
+    }
+    case Kind::Team: {
+        const float unset = -1.0f;
+        float rgb[3] = {unset, unset, unset};
+        GameLoader loader;
+        loader.loadTeam(name, &lines, &rgb[0], &rgb[1], &rgb[2]);
+        if (rgb[0] != unset)
+            lines.push_back("colour " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " +
+                            std::to_string(rgb[2]));
+        break;
+    }
+    case Kind::Animations: {
+        MS3DModel model("<MilkShape Model>");
+        if (model.load(name))
+            for (const auto& animation : model.animations)
+                lines.push_back(animation.first);
+        break;
+    }
+    case Kind::Piece:
+    case Kind::Crater: {
+        csgObject solid;
+        if (solid.load("./csg/" + name))
+            lines.push_back(std::to_string(solid.getNumFaces()) + " faces");
+        else
+            EXPECT_EQ(solid.getNumFaces(), 0u) << "a solid that did not load keeps no faces";
+        break;
+    }
+    case Kind::Model: {
+        MS3DModel model("<MilkShape Model>");
+        if (model.load(name))
+            lines.push_back(std::to_string(model.numTriangles) + " triangles");
+        else
+            EXPECT_TRUE(model.numTriangles == 0 && model.numMeshes == 0)
+                << "a model that did not load is empty";
+        break;
+    }
+    case Kind::Texture:
+        if (Texture* texture = g_moduleManager->getTextureLoader()->loadTexture(name)) {
+            lines.push_back("texture");
+            delete texture;
+        }
+        break;
+    case Kind::Sound:
+    case Kind::Music:
+        if (FSOUND_STREAM* stream = FSOUND_Stream_Open(file.path, FSOUND_2D, 0, 0)) {
+            lines.push_back("stream");
+            FSOUND_Stream_Close(stream);
+        }
+        break;
+    }
+    return lines;
+}
+
+bool isTextKind(Kind kind) {
+    return kind == Kind::LevelList || kind == Kind::Level || kind == Kind::TeamList || kind == Kind::Team ||
+           kind == Kind::Animations;
+}
+
+// The entries of a broken file, against those of the whole one.
+void expectFallback(const DataFile& file, Break how, const std::string& whole,
+                    const std::vector<std::string>& full, const std::vector<std::string>& broken) {
+    const bool nothingToRead =
+        how == Break::Missing || how == Break::Empty ||
+        (how == Break::RandomBytes && (!isTextKind(file.kind) || !startsWithCount(whole)));
+    if (!isTextKind(file.kind) && how == Break::CutShort) {
+        // A sound cut short still plays what it has; every other binary file
+        // is refused, since its records end before their counts.
+        if (file.kind != Kind::Sound && file.kind != Kind::Music) {
+            EXPECT_TRUE(broken.empty());
+        }
+        return;
+    }
+    if (nothingToRead) {
+        EXPECT_TRUE(broken.empty()) << broken.front();
+        return;
+    }
+    // Entries in a set (the animations) or in file order: never more than the
+    // whole file held, and in order the same ones up to the cut.
+    EXPECT_LE(broken.size(), full.size());
+    if (how == Break::CutShort && file.kind != Kind::Animations) {
+        EXPECT_TRUE(isCutShortOf(broken, full));
+    }
+}
+
+// A table of its own: every generated file of the kind, in every way it breaks.
+class BrokenFile : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(BrokenFile, ItsLoaderFallsBackInEveryWayItBreaks) {
+    HardenGame data; // a scratch copy of the data folder, the working directory
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    registerEngineModules();
+    int files = 0;
+    for (const DataFile& file : FILES) {
+        if (file.kind != GetParam())
+            continue;
+        ++files;
+        const std::string whole = bytesOf(file.path);
+        const std::vector<std::string> full = readByItsLoader(file);
+        ASSERT_FALSE(full.empty()) << file.path << " does not load whole";
+        for (Break how : BREAKS) {
+            SCOPED_TRACE(std::string(file.path) + " " + BREAK_NAMES[static_cast<int>(how)]);
+            breakFile(file.path, whole, how);
+            expectFallback(file, how, whole, full, readByItsLoader(file));
+            writeBytes(file.path, whole);
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
+    const char* const NAMES[] = {"LevelList", "Level",      "Piece",   "Crater", "TeamList", "Team",
+                                 "Model",     "Animations", "Texture", "Sound",  "Music"};
+    return NAMES[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BrokenFile,
+                         ::testing::Values(Kind::LevelList, Kind::Level, Kind::Piece, Kind::Crater,
+                                           Kind::TeamList, Kind::Team, Kind::Model, Kind::Animations,
+                                           Kind::Texture, Kind::Sound, Kind::Music),
+                         kindName);
 
 // The table above has to follow the data: a file the generator adds is a file
 // the game opens.

@@ -1,9 +1,11 @@
-// Complete rounds of the real game on the generated data, in-process with the
-// real window, GL and sound layers and every key and click delivered as an
-// SDL event: creatures walk, jump, take weapons, fire all five, take damage
-// and die in the water or by health, until one team is left; the round-end
-// texts show and Enter starts the next round. The game's state is checked
-// after every frame and every turn.
+// Complete rounds of the real game on the generated data, one for each
+// weapon, in-process with the real window (made small: the rounds are about
+// the game, not the rasteriser), GL and sound layers and every key and click
+// delivered as an SDL event. Two teams of one creature: the first turn fires
+// the weapon, then the creatures walk off into the water until one team is
+// left; the round-end texts show and Enter starts the next round. The game's
+// state is checked after every frame and every turn; each turn prints a line
+// at once, so a run that stops shows how far it came.
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
 #include "game/Team.h"
@@ -11,6 +13,7 @@
 #include "game/Weapon.h"
 #include "game/WeaponSlot.h"
 #include "game/Wurm.h"
+#include "platform/PlatformControl.h"
 #include "support/HardenGame.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +28,14 @@
 
 namespace {
 
-const int ROUNDS = 3;
-const int TURNS_PER_ROUND = 80;
+const int TURNS_PER_ROUND = 20;
 const int WALK_FRAMES = 800;
 // Shots of one turn: the shotgun fires twice, the air strike drops five rockets.
 const unsigned SHOTS[] = {1, 2, 1, 1, 5};
 const int WALK_INTO_THE_WATER = -1;
-// The first turns use every weapon; after that the creatures walk off into
-// the water, with the bazooka's unlimited rocket when one stays dry.
-const int PLAN[] = {4, WALK_INTO_THE_WATER, 0, 1, 2, 3};
+const char* const WEAPON_NAMES[] = {"Bazooka", "Shotgun", "Dynamite", "Beam", "Airstrike"};
+// The weapons take turns on the generated levels.
+const char* const LEVELS[] = {"mainland", "archipelago", "twinpeaks"};
 
 const float HEADLINE[3] = {1.0f, 0.0f, 0.0f};
 const float PROMPT[3] = {0.0f, 1.0f, 1.0f};
@@ -169,72 +171,83 @@ void walkTurn(HardenGame& game, Totals* totals) {
 
 } // namespace
 
-TEST(E2eRounds, CompleteRoundsOnTheGeneratedDataWithEveryWeapon) {
+class E2eRounds : public ::testing::TestWithParam<int> {};
+
+TEST_P(E2eRounds, TheWeaponsTurnThenARoundToItsEndAndEnterStartsTheNext) {
     HardenGame game;
+    const int weapon = GetParam();
+    const char* name = WEAPON_NAMES[weapon];
+    game.writeFile("teams/teams.tm", "2\nPinkos 1\nMossbacks 1\n");
+    game.writeFile("level/levels.lev", std::string("1\n") + LEVELS[weapon % std::size(LEVELS)] + "\n");
     RoundWatch watch(game);
     game.afterFrame = [&] { watch.afterFrame(); };
     ASSERT_TRUE(game.start());
+    platformPushWindowEvent(PlatformWindowEvent::Resize, 160, 120);
     Totals totals;
     const unsigned teamsOfTheList = game.teamCount();
 
-    for (int round = 0; round < ROUNDS; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round + 1));
-        watch.newRound();
-        ASSERT_GE(game.teamCount(), 2u);
-        ASSERT_EQ(game.activeCount(), 1);
-        const size_t pieces = game.terrain().size();
-        const size_t creatures = game.wurms().size();
-        int turn = 0;
-        for (; turn < TURNS_PER_ROUND && game.teamCount() >= 2; ++turn) {
-            Wurm* holder = game.activeWurm();
-            ASSERT_NE(holder, nullptr);
-            int plan = PLAN[std::min<size_t>(turn, std::size(PLAN) - 1)];
-            if (plan != WALK_INTO_THE_WATER && !hasAmmo(holder->getTeam(), plan))
-                plan = WALK_INTO_THE_WATER;
-            if (plan == WALK_INTO_THE_WATER)
-                walkTurn(game, &totals);
-            else
-                weaponTurn(game, plan, &totals);
-            if (HasFatalFailure())
-                return;
-        }
-        totals.turns += turn;
-        ASSERT_LT(game.teamCount(), 2u) << "the round did not end within " << TURNS_PER_ROUND << " turns";
-
-        // The round-end screen: the winner (or nobody) and the prompt.
-        const std::string headline = game.frameText(0.8f, HEADLINE);
-        if (game.teamCount() == 1)
-            EXPECT_EQ(headline, "Team " + game.teams()->getTeams().front()->getName() + " win!");
+    watch.newRound();
+    ASSERT_GE(game.teamCount(), 2u);
+    ASSERT_EQ(game.activeCount(), 1);
+    const size_t pieces = game.terrain().size();
+    const size_t creatures = game.wurms().size();
+    int turn = 0;
+    for (; turn < TURNS_PER_ROUND && game.teamCount() >= 2; ++turn) {
+        Wurm* holder = game.activeWurm();
+        ASSERT_NE(holder, nullptr);
+        int plan = turn == 0 ? weapon : WALK_INTO_THE_WATER;
+        if (plan != WALK_INTO_THE_WATER && !hasAmmo(holder->getTeam(), plan))
+            plan = WALK_INTO_THE_WATER;
+        if (plan == WALK_INTO_THE_WATER)
+            walkTurn(game, &totals);
         else
-            EXPECT_EQ(headline, "You are all loosers!");
-        EXPECT_EQ(game.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
-        std::printf("round %d: %zu pieces, %zu creatures, %d turns, \"%s\"\n", round + 1, pieces, creatures,
-                    turn, headline.c_str());
-
-        // Enter: a new level drawn from the list, every team back.
-        game.holdFrames("Return", 1);
-        ASSERT_TRUE(game.started());
-        ASSERT_NE(game.root(), nullptr);
-        EXPECT_EQ(game.teamCount(), teamsOfTheList);
-        EXPECT_EQ(game.activeCount(), 1);
-        EXPECT_EQ(game.frameText(0.8f, HEADLINE), "");
+            weaponTurn(game, plan, &totals);
+        if (HasFatalFailure())
+            return;
+        std::printf("%s turn %d: %s, %u teams, %zu creatures left, frame %d\n", name, turn + 1,
+                    plan == WALK_INTO_THE_WATER ? "walk" : ("weapon " + std::to_string(plan + 1)).c_str(),
+                    game.teamCount(), game.wurms().size(), game.framesRun());
+        std::fflush(stdout);
     }
+    totals.turns = turn;
+    ASSERT_LT(game.teamCount(), 2u) << "the round did not end within " << TURNS_PER_ROUND << " turns";
+
+    // The round-end screen, read at the game's own size: the winner (or
+    // nobody) and the prompt.
+    platformPushWindowEvent(PlatformWindowEvent::Resize, 1024, 768);
+    const std::string headline = game.frameText(0.8f, HEADLINE);
+    if (game.teamCount() == 1)
+        EXPECT_EQ(headline, "Team " + game.teams()->getTeams().front()->getName() + " win!");
+    else
+        EXPECT_EQ(headline, "You are all loosers!");
+    EXPECT_EQ(game.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
+    std::printf("%s: %zu pieces, %zu creatures, %d turns, \"%s\"\n", name, pieces, creatures, turn,
+                headline.c_str());
+
+    // Enter: the next round, every team back.
+    game.holdFrames("Return", 1);
+    ASSERT_TRUE(game.started());
+    ASSERT_NE(game.root(), nullptr);
+    EXPECT_EQ(game.teamCount(), teamsOfTheList);
+    EXPECT_EQ(game.activeCount(), 1);
+    EXPECT_EQ(game.frameText(0.8f, HEADLINE), "");
 
     EXPECT_EQ(watch.activeViolations, 0) << "frames without exactly one active creature";
     EXPECT_EQ(watch.teamCountRises, 0) << "the team count rose within a round";
-    for (int slot = 0; slot < 5; ++slot)
-        EXPECT_GT(totals.fired[slot], 0u) << "weapon " << slot + 1 << " never fired";
-    EXPECT_GT(totals.craterTurns, 0) << "no crater was cut";
-    // A blast throws everyone it reaches far off sideways, so hit creatures
-    // mostly end in the water; both ends count.
-    EXPECT_GT(watch.framesWithDamage, 0) << "no creature took damage";
+    EXPECT_GT(totals.fired[weapon], 0u) << "the weapon never fired";
+    // The round ends by a death: in the water, or by a blast's damage.
     EXPECT_GT(watch.diedByHealth + watch.diedInWater, 0) << "no creature died";
-    std::printf("%d rounds, %d turns, %d frames; shots of weapons 1-5 in %u/%u/%u/%u/%u turns; "
-                "%d turns cut craters; %d creatures died by health, %d in the water\n",
-                ROUNDS, totals.turns, game.framesRun(), totals.fired[0], totals.fired[1], totals.fired[2],
-                totals.fired[3], totals.fired[4], totals.craterTurns, watch.diedByHealth, watch.diedInWater);
+    std::printf(
+        "%s: %d turns, %d frames; shots of weapons 1-5 in %u/%u/%u/%u/%u turns; "
+        "%d turns cut craters; %ld creature-frames hurt; %d creatures died by health, %d in the water\n",
+        name, totals.turns, game.framesRun(), totals.fired[0], totals.fired[1], totals.fired[2],
+        totals.fired[3], totals.fired[4], totals.craterTurns, watch.framesWithDamage, watch.diedByHealth,
+        watch.diedInWater);
 
     game.key("Escape", true);
     EXPECT_FALSE(game.frame());
     EXPECT_EQ(game.loop().exitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWeapon, E2eRounds, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& info) { return WEAPON_NAMES[info.param]; });

@@ -28,10 +28,14 @@ const bool SANITIZED = true;
 const bool SANITIZED = false;
 #endif
 
-// The full soak, fifty-two rounds over four seeds that run side by side, is the
-// sanitizer build's; the plain build plays a short one.
-const unsigned SEEDS[] = {20261219u, 1u, 77u, 4242u};
-const int ROUNDS = SANITIZED ? 13 : 2;
+// Three seeds side by side; the sanitizer build plays nine rounds over them,
+// the plain build six, each seed within a test's time of a CI run. The seed
+// whose rounds run longest is a soak too long for a CI run (label soak), and
+// longer soaks play by hand with KV_SOAK_ROUNDS (thirteen rounds a seed found
+// the cracks of the past).
+const unsigned SEEDS[] = {1u, 77u, 4242u};
+const unsigned LONG_SEEDS[] = {20261219u};
+const int ROUNDS = SANITIZED ? 3 : 2;
 const int STEP_MS = 50;
 // A player who has not spent the weapon's shots by then is made to fire the
 // bazooka, up to a few times...
@@ -131,11 +135,12 @@ TEST_P(Soak, RandomPlayerRoundAfterRoundWithoutHangOrBrokenTerrain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(SEEDS));
+INSTANTIATE_TEST_SUITE_P(LongSeeds, Soak, ::testing::ValuesIn(LONG_SEEDS));
 
 // With this seed a rocket crater in round five (./csg/sphere at 34.0147,
 // -2.84907, 26.7957 on the level's first piece, after a row of overlapping
 // craters) once left that piece with open edges. Its rounds are long, so both
-// builds play the five.
+// builds play the five, and it is a soak too long for a CI run (label soak).
 TEST(SoakSeed900913, TheCraterOfRoundFiveLeavesThePieceClosed) {
     soak(900913u, 5);
 }

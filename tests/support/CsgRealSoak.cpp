@@ -3,13 +3,12 @@
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "game/WinMain.h"
 #include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <locale>
 #include <memory>
 
 namespace {
@@ -21,25 +20,6 @@ const int DROP_TRIES = 40;
 
 double uniform(double lo, double hi) {
     return lo + (hi - lo) * crtRand() / CRT_RAND_MAX;
-}
-
-bool readLevel(const std::string& level, std::vector<CsgPiecePlacement>* out) {
-    std::ifstream in("./level/" + level + ".lev");
-    in.imbue(std::locale::classic());
-    int count = 0;
-    if (!(in >> count))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        CsgPiecePlacement p;
-        p.level = level;
-        if (!(in >> p.solid))
-            return false;
-        for (double* triple : {p.scale, p.rotation, p.translation})
-            if (!(in >> triple[0] >> triple[1] >> triple[2]))
-                return false;
-        out->push_back(p);
-    }
-    return true;
 }
 
 // The highest point of the surface straight below (x, z), as a shell dropped
@@ -110,27 +90,20 @@ std::string failureLine(int crater, const char* solid, const Vector3d& at, const
 } // namespace
 
 std::vector<CsgPiecePlacement> csgLevelPlacements() {
+    std::vector<std::string> levels;
+    loadLevelList(&levels);
     std::vector<CsgPiecePlacement> placements;
-    std::ifstream in("./level/levels.lev");
-    int count = 0;
-    if (!(in >> count))
-        return placements;
-    std::string level;
-    for (int i = 0; i < count && (in >> level); ++i)
-        readLevel(level, &placements);
+    for (const std::string& level : levels) {
+        std::vector<GameLoader::PiecePlacement> pieces;
+        GameLoader::readLevelFile(level, &pieces);
+        for (const GameLoader::PiecePlacement& piece : pieces) {
+            CsgPiecePlacement p;
+            static_cast<GameLoader::PiecePlacement&>(p) = piece;
+            p.level = level;
+            placements.push_back(p);
+        }
+    }
     return placements;
-}
-
-bool csgPlacePiece(csgObject* piece, const CsgPiecePlacement& p) {
-    if (!piece->load("./csg/" + p.solid))
-        return false;
-    piece->scale(p.scale[0], p.scale[1], p.scale[2]);
-    piece->rotateX(p.rotation[0]);
-    piece->rotateY(p.rotation[1]);
-    piece->rotateZ(p.rotation[2]);
-    piece->translate(p.translation[0], p.translation[1], p.translation[2]);
-    piece->buildArrays();
-    return true;
 }
 
 namespace {
@@ -140,7 +113,7 @@ namespace {
 CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int craters, int maxFailures,
                           csgObject* piece, csgObject* pending) {
     CsgRealSoakResult result;
-    if (!csgPlacePiece(piece, placement)) {
+    if (!GameLoader::placePiece(piece, placement)) {
         result.failures = 1;
         result.messages.push_back("cannot load ./csg/" + placement.solid);
         return result;

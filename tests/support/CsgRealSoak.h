@@ -5,24 +5,22 @@
 // belong to the run and are gone when it returns.
 #pragma once
 
+#include "game/GameLoader.h"
+
 #include <string>
 #include <vector>
 
 class csgObject;
 
-struct CsgPiecePlacement {
+// A piece as a level places it, with the level's name for the messages.
+struct CsgPiecePlacement : GameLoader::PiecePlacement {
     std::string level;
-    std::string solid;
-    double scale[3];
-    double rotation[3];
-    double translation[3];
 };
 
 // Every piece placement of every level listed in "./level/levels.lev", in
-// file order; an unreadable level contributes nothing.
+// file order, read by the game's own readers; an unreadable level contributes
+// nothing.
 std::vector<CsgPiecePlacement> csgLevelPlacements();
-// Loads "./csg/" + solid and places it in the level loader's order.
-bool csgPlacePiece(csgObject* piece, const CsgPiecePlacement& placement);
 
 struct CsgRealSoakResult {
     int cut = 0;                       // craters cut

@@ -1,8 +1,12 @@
 #include "DataFileFormat.h"
 
+#include "game/GameLoader.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <locale>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -11,12 +15,6 @@ unsigned readU(const std::string& s, size_t at, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
         v = (v << 8) | (unsigned char)s[at + i];
     return v;
-}
-
-std::ifstream openText(const std::string& path) {
-    std::ifstream in(path);
-    in.imbue(std::locale::classic());
-    return in;
 }
 } // namespace
 
@@ -70,59 +68,62 @@ WavInfo readWav(const std::string& path) {
     return info;
 }
 
-bool readNameList(const std::string& path, std::vector<std::string>& names) {
-    std::ifstream in = openText(path);
+// The text lists are read by the game's own readers; what these add is the
+// strictness a check of generated data wants: the file exists and holds as
+// many entries as its count says.
+namespace {
+int declaredCount(const std::string& path) {
+    std::ifstream in;
     int count = 0;
-    if (!(in >> count))
+    if (!GameLoader::openText(&in, path) || !(in >> count))
+        return -1;
+    return std::max(count, 0);
+}
+} // namespace
+
+bool readNameList(const std::string& path, std::vector<std::string>& names) {
+    std::ifstream in;
+    if (!GameLoader::openText(&in, path))
         return false;
-    for (int i = 0; i < count; ++i) {
-        std::string name;
-        if (!(in >> name))
-            return false;
-        names.push_back(name);
-    }
-    return true;
+    names = GameLoader::readLevelList(in);
+    return static_cast<int>(names.size()) == declaredCount(path);
 }
 
 bool readLevel(const std::string& path, std::vector<LevelPiece>& pieces) {
-    std::ifstream in = openText(path);
-    unsigned count = 0;
-    if (!(in >> count))
+    std::ifstream in;
+    if (!GameLoader::openText(&in, path))
         return false;
-    for (unsigned i = 0; i < count; ++i) {
+    for (const GameLoader::PiecePlacement& placement : GameLoader::readPlacements(in)) {
         LevelPiece p;
-        if (!(in >> p.solid))
-            return false;
-        for (double& n : p.numbers)
-            if (!(in >> n))
-                return false;
+        p.solid = placement.solid;
+        for (int i = 0; i < 3; ++i) {
+            p.numbers[i] = placement.scale[i];
+            p.numbers[3 + i] = placement.rotation[i];
+            p.numbers[6 + i] = placement.translation[i];
+        }
         pieces.push_back(p);
     }
-    return true;
+    return static_cast<int>(pieces.size()) == declaredCount(path);
 }
 
 bool readTeamList(const std::string& path, std::vector<TeamEntry>& teams) {
-    std::ifstream in = openText(path);
-    int count = 0;
-    if (!(in >> count))
+    std::ifstream in;
+    if (!GameLoader::openText(&in, path))
         return false;
-    for (int i = 0; i < count; ++i) {
-        TeamEntry t;
-        if (!(in >> t.name >> t.creatures))
-            return false;
-        teams.push_back(t);
-    }
-    return true;
+    for (const GameLoader::TeamEntry& entry : GameLoader::readTeamList(in))
+        teams.push_back({entry.name, entry.wurmCount});
+    return static_cast<int>(teams.size()) == declaredCount(path);
 }
 
 bool readTeamFile(const std::string& path, TeamFile& team) {
-    if (!readNameList(path, team.names))
+    std::ifstream in;
+    if (!GameLoader::openText(&in, path))
         return false;
-    std::ifstream in = openText(path);
-    int count = 0;
-    std::string skip;
-    in >> count;
-    for (int i = 0; i < count; ++i)
-        in >> skip;
-    return bool(in >> team.color[0] >> team.color[1] >> team.color[2]);
+    const float unset = std::numeric_limits<float>::quiet_NaN();
+    float rgb[3] = {unset, unset, unset};
+    GameLoader::readTeamFile(in, &team.names, &rgb[0], &rgb[1], &rgb[2]);
+    if (std::isnan(rgb[0]) || static_cast<int>(team.names.size()) != declaredCount(path))
+        return false;
+    std::copy(rgb, rgb + 3, team.color);
+    return true;
 }

@@ -1,5 +1,5 @@
-// Header checks of the generated binary files and readers of the text lists,
-// as the game's own loaders see them, for the data tests.
+// Header checks of the generated binary files, and the text lists read by the
+// game's own readers and held to their counts, for the data tests.
 #pragma once
 
 #include <string>

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own: a fresh Xvfb (1024 x 768, 24 bits)
+# that picks its display number itself, so runs started side by side never
+# race for a number, and no two programs share a pointer, a keyboard focus or
+# a screen mode. The server goes when the command ends; the command's status
+# is the script's. Every test program runs through it (tests/CMakeLists.txt),
+# and so do the fuzz targets and the smoke test.
+# Usage: scripts/own-display.sh command [arguments...]
+set -uo pipefail
+
+dir="$(mktemp -d "${TMPDIR:-/tmp}/kv-display.XXXXXX")"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+server=$!
+stop() {
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    rm -rf "$dir"
+}
+trap stop EXIT
+trap 'exit 143' TERM INT
+
+# Xvfb writes the number once it accepts connections.
+for _ in $(seq 1 600); do
+    [ -s "$dir/display" ] && break
+    if ! kill -0 "$server" 2>/dev/null; then
+        echo "own-display: Xvfb did not start:" >&2
+        cat "$dir/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+if [ ! -s "$dir/display" ]; then
+    echo "own-display: Xvfb gave no display number within 30 s" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$dir/display")"
+"$@"

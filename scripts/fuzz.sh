@@ -47,7 +47,7 @@ run_targets() {
     artifacts="$work-artifacts"
     rm -rf "$work" "$artifacts"
     mkdir -p "$work" "$artifacts"
-    local pids=()
+    local pids=() t i status runs
     for t in "${targets[@]}"; do
         mkdir -p "$work/$t/corpus"
         cp -r "$data" "$work/$t/data"

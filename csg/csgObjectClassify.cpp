@@ -10,26 +10,11 @@
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <vector>
 
 namespace {
-// A face with a corner within a few tolerances of the opposite edge, as a cut
-// point just off an edge leaves it: its normal is rounding noise, so a ray
-// from it can find the wrong side, and spread over the solid that answer
-// would empty or fill whole regions.
-const double SLIVER_HEIGHT = 10 * CSG_TOLERANCE;
-
-bool isSliver(const csgPolygon* face) {
-    const Vector3d& a = face->getA()->position;
-    const Vector3d& b = face->getB()->position;
-    const Vector3d& c = face->getC()->position;
-    const double longest = std::max((b - a).length(), std::max((c - b).length(), (a - c).length()));
-    return (b - a).cross(c - a).length() < SLIVER_HEIGHT * longest;
-}
-
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
     return timer ? timer->getTime() : 0;
@@ -38,10 +23,12 @@ uint32_t now() {
 
 void csgObject::classifyFaces(const csgObject* other) {
     // A sliver lies along a cut as often as not: its long edge can join two
-    // corners on either side of the cut past the cut point between them.
+    // corners on either side of the cut past the cut point between them. Its
+    // normal is rounding noise, so a ray from it can find the wrong side, and
+    // spread over the solid that answer would empty or fill whole regions.
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
-            if (isSliver(face))
+            if (face->isSliver())
                 continue;
             csgVertex* a = face->getA();
             csgVertex* b = face->getB();
@@ -56,7 +43,7 @@ void csgObject::classifyFaces(const csgObject* other) {
     std::vector<csgPolygon*> slivers;
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
-            if (isSliver(face)) {
+            if (face->isSliver()) {
                 slivers.push_back(face);
                 continue;
             }
@@ -88,7 +75,7 @@ void csgObject::recheckNearFaces(const csgObject* other) {
         return;
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
-            if (!face->getBound()->overlap(other->bound.get()) || isSliver(face))
+            if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
                 continue;
             const int spread = face->getStatus();
             face->setStatus(UNKNOWN);

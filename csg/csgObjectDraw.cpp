@@ -88,7 +88,7 @@ void csgObject::fillArrays() {
     texCoordArray.reset(new double[2 * n]);
     normalArray.reset(new double[3 * n]);
     size_t corner = 0;
-    auto put = [&](const csgVertex* v, const Vector2d& uv) {
+    auto put = [&](const csgVertex* v, const Vector2d& uv, const Vector3d& normal) {
         double* p = &positionArray[3 * corner];
         double* t = &texCoordArray[2 * corner];
         double* nrm = &normalArray[3 * corner];
@@ -97,16 +97,16 @@ void csgObject::fillArrays() {
         p[2] = v->position.z;
         t[0] = uv.x;
         t[1] = uv.y;
-        nrm[0] = v->normal.x;
-        nrm[1] = v->normal.y;
-        nrm[2] = v->normal.z;
+        nrm[0] = normal.x;
+        nrm[1] = normal.y;
+        nrm[2] = normal.z;
         ++corner;
     };
     for (const auto& group : groups)
         for (const csgPolygon* face : *group) {
-            put(face->getA(), face->getUvA());
-            put(face->getB(), face->getUvB());
-            put(face->getC(), face->getUvC());
+            put(face->getA(), face->getUvA(), face->getCornerNormal(0));
+            put(face->getB(), face->getUvB(), face->getCornerNormal(1));
+            put(face->getC(), face->getUvC(), face->getCornerNormal(2));
         }
 }
 
@@ -164,7 +164,8 @@ void csgObject::drawImmediate() {
             const csgVertex* corners[3] = {face->getA(), face->getB(), face->getC()};
             const Vector2d* uvs[3] = {&face->getUvA(), &face->getUvB(), &face->getUvC()};
             for (int k = 0; k < 3; ++k) {
-                glNormal3d(corners[k]->normal.x, corners[k]->normal.y, corners[k]->normal.z);
+                const Vector3d& normal = face->getCornerNormal(k);
+                glNormal3d(normal.x, normal.y, normal.z);
                 glTexCoord2d(uvs[k]->x, uvs[k]->y);
                 glVertex3d(corners[k]->position.x, corners[k]->position.y, corners[k]->position.z);
             }

@@ -31,6 +31,9 @@ public:
     void updateBound();
     void computeNormal();
     double getArea() const;
+    // Thinner than a few tolerances across its longest edge: its normal is
+    // rounding noise.
+    bool isSliver() const;
     // Turns the face over; every corner keeps its own texture coordinate.
     void invert();
     // The same triangle within CSG_TOLERANCE, in one of the three cyclic orders.
@@ -60,6 +63,11 @@ public:
     void setStatus(int value) { status = value; }
     double getPlaneDistance() const { return d; }
     Vector3d getNormal() const { return n; }
+    // The normal corner k (0, 1, 2 for a, b, c) is drawn with: the mean of
+    // the corner vertex's faces on this face's side of any sharp crease,
+    // written by csgVertex::computeNormal.
+    const Vector3d& getCornerNormal(int k) const { return cornerNormals[k]; }
+    void setCornerNormal(const csgVertex* corner, const Vector3d& normal);
 
 private:
     int edgeTest(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd) const;
@@ -70,6 +78,7 @@ private:
     Vector2d uvA, uvB, uvC;
     double d = 0.0;
     Vector3d n;
+    Vector3d cornerNormals[3];
     std::unique_ptr<csgBound> bound;
     int status = UNKNOWN;
 };

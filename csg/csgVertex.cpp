@@ -33,6 +33,84 @@ void csgVertex::computeNormal() {
     for (const csgPolygon* face : faces)
         normal += face->getNormal() * face->getArea();
     normal.normalize();
+    computeCornerNormals();
+}
+
+namespace {
+// Two faces meeting at an edge more sharply than this are a crease, and
+// their normals are not averaged: a crater's wall and the ground it is cut
+// into meet at 60 to 100 degrees, the shore's walls and the top at 90, while
+// the hills' neighbouring faces and a crater bowl's stay well below.
+const double CREASE_COS = 0.70710678118654752; // 45 degrees
+
+bool shareEdgeAt(const csgVertex* v, const csgPolygon* f, const csgPolygon* g) {
+    for (const csgVertex* p : {f->getA(), f->getB(), f->getC()})
+        if (p != v && (p == g->getA() || p == g->getB() || p == g->getC()))
+            return true;
+    return false;
+}
+
+size_t rootOf(std::vector<size_t>& parent, size_t i) {
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+} // namespace
+
+// Averaged over a crease, the corner of a long piece of ground on a crater's
+// rim would carry the wall's tilt, and its shading would run dark all the way
+// to the piece's far corners; and the area weights across a crease would let
+// a cut far along one side turn the normal on the other. So the faces round
+// the vertex fall into sides: neighbours across an edge join unless they meet
+// at a crease. A fan without a crease is one side, and its faces are drawn
+// with the vertex's own normal. A sliver's normal is noise: it neither joins
+// nor parts its neighbours, which join across it as if it were not there,
+// and it is drawn with the vertex's normal.
+void csgVertex::computeCornerNormals() {
+    const size_t count = faces.size();
+    std::vector<size_t> side(count);
+    std::vector<char> sliver(count);
+    std::vector<const csgPolygon*> slivers;
+    for (size_t i = 0; i < count; ++i) {
+        side[i] = i;
+        sliver[i] = faces[i]->isSliver();
+        if (sliver[i])
+            slivers.push_back(faces[i]);
+    }
+    // Neighbours across an edge at this vertex, or across a sliver lying between them.
+    auto neighbours = [&](size_t i, size_t j) {
+        if (shareEdgeAt(this, faces[i], faces[j]))
+            return true;
+        for (const csgPolygon* s : slivers)
+            if (shareEdgeAt(this, s, faces[i]) && shareEdgeAt(this, s, faces[j]))
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < count; ++i)
+        for (size_t j = i + 1; j < count; ++j)
+            if (!sliver[i] && !sliver[j] && faces[i]->getNormal().dot(faces[j]->getNormal()) >= CREASE_COS &&
+                neighbours(i, j))
+                side[rootOf(side, i)] = rootOf(side, j);
+    std::vector<Vector3d> sum(count, Vector3d(0.0, 0.0, 0.0));
+    std::vector<char> seen(count);
+    size_t sides = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (sliver[i])
+            continue;
+        const size_t root = rootOf(side, i);
+        sides += seen[root] ? 0 : 1;
+        seen[root] = 1;
+        sum[root] += faces[i]->getNormal() * faces[i]->getArea();
+    }
+    const bool creased = sides > 1;
+    for (size_t i = 0; i < count; ++i) {
+        Vector3d n = normal;
+        if (creased && !sliver[i]) {
+            n = sum[rootOf(side, i)];
+            n.normalize();
+        }
+        faces[i]->setCornerNormal(this, n);
+    }
 }
 
 namespace {

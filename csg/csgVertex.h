@@ -23,6 +23,9 @@ public:
     // chain of adjacent UNKNOWN vertices.
     void mark(int newStatus);
     // Area-weighted mean of the face normals; zero for a vertex without faces.
+    // Also gives each of its faces the normal that face is drawn with here:
+    // the same mean over the faces on its side of the sharp creases through
+    // this vertex (csgPolygon::getCornerNormal).
     void computeNormal();
 
     void addAdjacentVertex(csgVertex* v);
@@ -39,4 +42,7 @@ public:
     int status;
     std::vector<csgVertex*> adjacentVertices;
     std::vector<csgPolygon*> faces;
+
+private:
+    void computeCornerNormals();
 };

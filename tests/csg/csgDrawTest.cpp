@@ -102,7 +102,7 @@ TEST_F(csgDraw, TheArraysFollowTheFacesGroupByGroup) {
                 const double* n = slab->getNormalArray() + 3 * corner;
                 const double* t = slab->getTexCoordArray() + 2 * corner;
                 EXPECT_TRUE(Vector3d(p[0], p[1], p[2]) == corners[k]->position);
-                EXPECT_TRUE(Vector3d(n[0], n[1], n[2]) == corners[k]->normal);
+                EXPECT_TRUE(Vector3d(n[0], n[1], n[2]) == f->getCornerNormal(k));
                 EXPECT_TRUE(Vector2d(t[0], t[1]) == uvs[k]);
             }
         }

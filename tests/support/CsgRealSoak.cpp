@@ -22,31 +22,6 @@ double uniform(double lo, double hi) {
     return lo + (hi - lo) * crtRand() / CRT_RAND_MAX;
 }
 
-// The highest point of the surface straight below (x, z), as a shell dropped
-// from the sky would find it.
-bool dropOnto(const csgObject& piece, double x, double z, Vector3d* hit) {
-    bool found = false;
-    for (unsigned g = 0; g < piece.getNumGroups(); ++g)
-        for (const csgPolygon* f : *piece.getGroup(static_cast<int>(g))) {
-            const Vector3d& a = f->getA()->position;
-            const Vector3d& b = f->getB()->position;
-            const Vector3d& c = f->getC()->position;
-            const double det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-            if (std::fabs(det) < 1e-12)
-                continue;
-            const double u = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / det;
-            const double v = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / det;
-            if (u < 0.0 || v < 0.0 || u + v > 1.0)
-                continue;
-            const double y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
-            if (!found || y > hit->y) {
-                *hit = Vector3d(x, y, z);
-                found = true;
-            }
-        }
-    return found;
-}
-
 // A point on a random steep face, a little off it.
 bool onCliff(const csgObject& piece, Vector3d* hit) {
     std::vector<const csgPolygon*> steep;
@@ -69,18 +44,6 @@ bool onCliff(const csgObject& piece, Vector3d* hit) {
     return true;
 }
 
-bool blastPoint(const csgObject& piece, Vector3d* point) {
-    if (crtRand() % 100 < CLIFF_PERCENT && onCliff(piece, point))
-        return true;
-    const csgBound& box = *piece.getBound();
-    for (int t = 0; t < DROP_TRIES; ++t)
-        if (dropOnto(piece, uniform(box.xMin, box.xMax), uniform(box.zMin, box.zMax), point)) {
-            point->y += uniform(-1.0, 1.5);
-            return true;
-        }
-    return false;
-}
-
 std::string failureLine(int crater, const char* solid, const Vector3d& at, const std::string& what) {
     char text[512];
     std::snprintf(text, sizeof text, "crater %d (%s at %.9g %.9g %.9g): %s", crater, solid, at.x, at.y, at.z,
@@ -88,6 +51,43 @@ std::string failureLine(int crater, const char* solid, const Vector3d& at, const
     return text;
 }
 } // namespace
+
+// The highest point of the surface straight below (x, z), as a shell dropped
+// from the sky would find it.
+bool csgDropOnto(const csgObject& piece, double x, double z, Vector3d* hit) {
+    bool found = false;
+    for (unsigned g = 0; g < piece.getNumGroups(); ++g)
+        for (const csgPolygon* f : *piece.getGroup(static_cast<int>(g))) {
+            const Vector3d& a = f->getA()->position;
+            const Vector3d& b = f->getB()->position;
+            const Vector3d& c = f->getC()->position;
+            const double det = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+            if (std::fabs(det) < 1e-12)
+                continue;
+            const double u = ((x - a.x) * (c.z - a.z) - (c.x - a.x) * (z - a.z)) / det;
+            const double v = ((b.x - a.x) * (z - a.z) - (x - a.x) * (b.z - a.z)) / det;
+            if (u < 0.0 || v < 0.0 || u + v > 1.0)
+                continue;
+            const double y = a.y + u * (b.y - a.y) + v * (c.y - a.y);
+            if (!found || y > hit->y) {
+                *hit = Vector3d(x, y, z);
+                found = true;
+            }
+        }
+    return found;
+}
+
+bool csgBlastPoint(const csgObject& piece, Vector3d* point) {
+    if (crtRand() % 100 < CLIFF_PERCENT && onCliff(piece, point))
+        return true;
+    const csgBound& box = *piece.getBound();
+    for (int t = 0; t < DROP_TRIES; ++t)
+        if (csgDropOnto(piece, uniform(box.xMin, box.xMax), uniform(box.zMin, box.zMax), point)) {
+            point->y += uniform(-1.0, 1.5);
+            return true;
+        }
+    return false;
+}
 
 std::vector<CsgPiecePlacement> csgLevelPlacements() {
     std::vector<std::string> levels;
@@ -123,7 +123,7 @@ CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int
     for (int k = 0; k < craters && result.failures < maxFailures; ++k) {
         const char* solid = CRATER_SOLIDS[crtRand() % 3];
         Vector3d at;
-        if (!blastPoint(*piece, &at))
+        if (!csgBlastPoint(*piece, &at))
             break;
         // The blast point reaches the terrain as the float position of a
         // projectile, so it is rounded like one.

@@ -5,6 +5,7 @@
 // belong to the run and are gone when it returns.
 #pragma once
 
+#include "core/Vector3d.h"
 #include "game/GameLoader.h"
 
 #include <string>
@@ -21,6 +22,13 @@ struct CsgPiecePlacement : GameLoader::PiecePlacement {
 // file order, read by the game's own readers; an unreadable level contributes
 // nothing.
 std::vector<CsgPiecePlacement> csgLevelPlacements();
+// The highest point of the piece's surface straight below (x, z), as a shell
+// dropped from the sky finds it; false when (x, z) is off the piece.
+bool csgDropOnto(const csgObject& piece, double x, double z, Vector3d* hit);
+// A point an explosion could reach on the piece, drawn from the game's random
+// sequence: on the ground below a random point of its box, a little above or
+// below it, or now and then just off a steep face. False when none is found.
+bool csgBlastPoint(const csgObject& piece, Vector3d* point);
 
 struct CsgRealSoakResult {
     int cut = 0;                       // craters cut

@@ -122,21 +122,21 @@ const size_t JOINT_MIN_BYTES = 93;
 const size_t KEY_BYTES = 16;
 const float BOX_MARGIN = 3.0f;
 
-// A count followed by that many records of at least `recordBytes` each.
-bool readCount(ByteReader& in, size_t recordBytes, int& count) {
+// A count followed by that many records of at least `recordBytes` each; the
+// records are made here, so the count lives only in the container's size.
+template <typename Record> bool readCount(ByteReader& in, size_t recordBytes, std::vector<Record>& records) {
     uint16_t n = 0;
     if (!in.u16(n) || !in.has(recordBytes * n))
         return false;
-    count = n;
+    records.clear();
+    records.resize(n);
     return true;
 }
 
 bool readVertices(ByteReader& in, MS3DModel& model) {
-    if (!readCount(in, VERTEX_BYTES, model.numVertices))
+    if (!readCount(in, VERTEX_BYTES, model.vertices))
         return false;
-    model.vertices.reset(new MS3DVertex[static_cast<size_t>(model.numVertices)]);
-    for (int i = 0; i < model.numVertices; ++i) {
-        MS3DVertex& v = model.vertices[i];
+    for (MS3DVertex& v : model.vertices) {
         in.skip(1);
         in.floats(v.location, 3);
         in.i8(v.boneId);
@@ -146,16 +146,14 @@ bool readVertices(ByteReader& in, MS3DModel& model) {
 }
 
 bool readTriangles(ByteReader& in, MS3DModel& model) {
-    if (!readCount(in, TRIANGLE_BYTES, model.numTriangles))
+    if (!readCount(in, TRIANGLE_BYTES, model.triangles))
         return false;
-    model.triangles.reset(new MS3DTriangle[static_cast<size_t>(model.numTriangles)]);
-    for (int i = 0; i < model.numTriangles; ++i) {
-        MS3DTriangle& t = model.triangles[i];
+    for (MS3DTriangle& t : model.triangles) {
         in.skip(2);
         for (int& index : t.vertexIndices) {
             uint16_t raw = 0;
             in.u16(raw);
-            if (raw >= model.numVertices)
+            if (raw >= model.vertices.size())
                 return false;
             index = raw;
         }
@@ -170,18 +168,17 @@ bool readTriangles(ByteReader& in, MS3DModel& model) {
     return true;
 }
 
-bool readGroup(ByteReader& in, MS3DMesh& mesh, int numTriangles) {
+bool readGroup(ByteReader& in, MS3DMesh& mesh, size_t numTriangles) {
     uint16_t count = 0;
     if (!in.skip(1 + 32) || !in.u16(count) || !in.has(2u * count + 1u))
         return false;
-    mesh.numTriangles = count;
-    mesh.triangleIndices.reset(new int[count]);
-    for (int i = 0; i < count; ++i) {
+    mesh.triangleIndices.assign(count, 0);
+    for (int& index : mesh.triangleIndices) {
         uint16_t raw = 0;
         in.u16(raw);
         if (raw >= numTriangles)
             return false;
-        mesh.triangleIndices[i] = raw;
+        index = raw;
     }
     int8_t material = -1;
     in.i8(material);
@@ -190,11 +187,10 @@ bool readGroup(ByteReader& in, MS3DMesh& mesh, int numTriangles) {
 }
 
 bool readGroups(ByteReader& in, MS3DModel& model) {
-    if (!readCount(in, GROUP_MIN_BYTES, model.numMeshes))
+    if (!readCount(in, GROUP_MIN_BYTES, model.meshes))
         return false;
-    model.meshes.reset(new MS3DMesh[static_cast<size_t>(model.numMeshes)]);
-    for (int i = 0; i < model.numMeshes; ++i)
-        if (!readGroup(in, model.meshes[i], model.numTriangles))
+    for (MS3DMesh& mesh : model.meshes)
+        if (!readGroup(in, mesh, model.triangles.size()))
             return false;
     return true;
 }
@@ -215,24 +211,23 @@ void readMaterial(ByteReader& in, MS3DMaterial& m) {
 }
 
 bool readMaterials(ByteReader& in, MS3DModel& model) {
-    if (!readCount(in, MATERIAL_BYTES, model.numMaterials))
+    if (!readCount(in, MATERIAL_BYTES, model.materials))
         return false;
-    model.materials.reset(new MS3DMaterial[static_cast<size_t>(model.numMaterials)]);
-    for (int i = 0; i < model.numMaterials; ++i)
-        readMaterial(in, model.materials[i]);
+    for (MS3DMaterial& material : model.materials)
+        readMaterial(in, material);
     return true;
 }
 
-bool readKeys(ByteReader& in, int count, int jointIndex, std::unique_ptr<MS3DKeyframe[]>& keys) {
-    keys.reset(new MS3DKeyframe[static_cast<size_t>(count)]);
-    for (int k = 0; k < count; ++k) {
-        keys[k].jointIndex = jointIndex;
-        if (!in.f32(keys[k].time) || !in.floats(keys[k].param, 3))
+bool readKeys(ByteReader& in, int jointIndex, std::vector<MS3DKeyframe>& keys) {
+    for (MS3DKeyframe& key : keys) {
+        key.jointIndex = jointIndex;
+        if (!in.f32(key.time) || !in.floats(key.param, 3))
             return false;
     }
     return true;
 }
 
+// The fields before the keys; the two key lists are sized from their counts.
 bool readJointFields(ByteReader& in, MS3DJoint& j) {
     uint16_t rotationKeys = 0, translationKeys = 0;
     if (!in.skip(1) || !in.text(32, j.name, sizeof j.name) ||
@@ -240,8 +235,8 @@ bool readJointFields(ByteReader& in, MS3DJoint& j) {
         !in.floats(j.position, 3) || !in.u16(rotationKeys) || !in.u16(translationKeys) ||
         !in.has(KEY_BYTES * (size_t(rotationKeys) + translationKeys)))
         return false;
-    j.numRotationKeys = rotationKeys;
-    j.numTranslationKeys = translationKeys;
+    j.rotationKeys.resize(rotationKeys);
+    j.translationKeys.resize(translationKeys);
     return true;
 }
 
@@ -254,16 +249,14 @@ bool caseInsensitiveEqual(const char* a, const char* b) {
 
 // Indices that can only be checked once the arrays they point into are read.
 bool laterIndicesValid(const MS3DModel& model) {
-    for (int i = 0; i < model.numMeshes; ++i) {
-        const int material = model.meshes[i].materialIndex;
-        if (material != -1 && (material < 0 || material >= model.numMaterials))
+    const int numMaterials = static_cast<int>(model.materials.size());
+    for (const MS3DMesh& mesh : model.meshes)
+        if (mesh.materialIndex != -1 && (mesh.materialIndex < 0 || mesh.materialIndex >= numMaterials))
             return false;
-    }
-    for (int i = 0; i < model.numVertices; ++i) {
-        const int bone = model.vertices[i].boneId;
-        if (bone != -1 && (bone < 0 || bone >= model.numJoints))
+    const int numJoints = static_cast<int>(model.joints.size());
+    for (const MS3DVertex& v : model.vertices)
+        if (v.boneId != -1 && (v.boneId < 0 || v.boneId >= numJoints))
             return false;
-    }
     return true;
 }
 
@@ -287,7 +280,8 @@ struct KeySpan {
 
 // The key search starts at the first key every frame; `cursor` ends on the
 // first key at or after `time`.
-KeySpan findSpan(const MS3DKeyframe* keys, int count, float time, int& cursor) {
+KeySpan findSpan(const std::vector<MS3DKeyframe>& keys, float time, int& cursor) {
+    const int count = static_cast<int>(keys.size());
     cursor = 0;
     while (cursor < count && keys[cursor].time < time)
         ++cursor;
@@ -313,21 +307,15 @@ MS3DModel::~MS3DModel() {
 }
 
 void MS3DModel::releaseAll() {
-    for (int i = 0; meshes && i < numMeshes; ++i)
-        meshes[i].triangleIndices.reset();
-    for (int i = 0; materials && i < numMaterials; ++i)
-        materials[i].textureFilename.reset();
-    meshes.reset();
-    materials.reset();
-    triangles.reset();
-    vertices.reset();
-    for (int i = 0; joints && i < numJoints; ++i) {
-        joints[i].translationKeys.reset();
-        joints[i].rotationKeys.reset();
-    }
-    joints.reset();
+    meshes.clear();
+    materials.clear();
+    triangles.clear();
+    vertices.clear();
+    joints.clear();
+    skinnedPositions.clear();
+    skinnedNormals.clear();
+    cornerNormalIndex.clear();
     animations.clear();
-    numMeshes = numMaterials = numTriangles = numVertices = numJoints = 0;
     currentAnimation.clear();
     animationTime = 0.0f;
     animationFps = 0.0f;
@@ -356,6 +344,7 @@ bool MS3DModel::load(std::string modelName) {
     // model where it is drawn, or culling would hide it while on screen.
     formLocalBox();
     setupJoints();
+    prepareSkinning();
     resetJoints();
     loadTextures();
     loadAnimations(modelName);
@@ -375,13 +364,12 @@ bool MS3DModel::parse(const unsigned char* data, size_t size) {
     if (!readVertices(in, *this) || !readTriangles(in, *this) || !readGroups(in, *this) ||
         !readMaterials(in, *this))
         return false;
-    if (!in.f32(animationFps) || !in.skip(4 + 4) || !readCount(in, JOINT_MIN_BYTES, numJoints))
+    if (!in.f32(animationFps) || !in.skip(4 + 4) || !readCount(in, JOINT_MIN_BYTES, joints))
         return false;
-    joints.reset(new MS3DJoint[static_cast<size_t>(numJoints)]);
-    for (int i = 0; i < numJoints; ++i) {
+    for (int i = 0; i < static_cast<int>(joints.size()); ++i) {
         MS3DJoint& j = joints[i];
-        if (!readJointFields(in, j) || !readKeys(in, j.numRotationKeys, i, j.rotationKeys) ||
-            !readKeys(in, j.numTranslationKeys, i, j.translationKeys))
+        if (!readJointFields(in, j) || !readKeys(in, i, j.rotationKeys) ||
+            !readKeys(in, i, j.translationKeys))
             return false;
         resolveParent(i);
     }
@@ -403,23 +391,19 @@ void MS3DModel::resolveParent(int index) {
 }
 
 void MS3DModel::formLocalBox() {
-    for (int i = 0; i < numVertices; ++i) {
-        const float* p = vertices[i].location;
-        localBox->addPoint(Vector3(p[0], p[1], p[2]));
-    }
+    for (const MS3DVertex& v : vertices)
+        localBox->addPoint(Vector3(v.location[0], v.location[1], v.location[2]));
     localBox->addPoint(localBox->min - BOX_MARGIN);
     localBox->addPoint(localBox->max + BOX_MARGIN);
 }
 
 void MS3DModel::setupJoints() {
-    for (int i = 0; i < numJoints; ++i) {
-        MS3DJoint& j = joints[i];
+    for (MS3DJoint& j : joints) {
         j.relative = eulerToMatrix(j.rotation[0], j.rotation[1], j.rotation[2]);
         j.relative.setTranslation(j.position[0], j.position[1], j.position[2]);
         j.absolute = j.parent == -1 ? j.relative : joints[j.parent].absolute * j.relative;
     }
-    for (int i = 0; i < numVertices; ++i) {
-        MS3DVertex& v = vertices[i];
+    for (MS3DVertex& v : vertices) {
         if (v.boneId == -1)
             continue;
         const Matrix& a = joints[v.boneId].absolute;
@@ -431,8 +415,7 @@ void MS3DModel::setupJoints() {
     }
     // Corner normals go into the same joint space, so that the joint's final
     // rotation turns them back rather than turning the file's normal again.
-    for (int i = 0; i < numTriangles; ++i) {
-        MS3DTriangle& t = triangles[i];
+    for (MS3DTriangle& t : triangles) {
         for (int c = 0; c < 3; ++c) {
             const int bone = vertices[t.vertexIndices[c]].boneId;
             if (bone == -1)
@@ -447,17 +430,16 @@ void MS3DModel::setupJoints() {
 }
 
 void MS3DModel::resetJoints() {
-    for (int i = 0; i < numJoints; ++i) {
-        joints[i].currentTranslationKey = 0;
-        joints[i].currentRotationKey = 0;
-        joints[i].final = joints[i].absolute;
+    for (MS3DJoint& j : joints) {
+        j.currentTranslationKey = 0;
+        j.currentRotationKey = 0;
+        j.final = j.absolute;
     }
 }
 
 void MS3DModel::loadTextures() {
     TextureManager* manager = g_moduleManager ? g_moduleManager->getTextureManager() : nullptr;
-    for (int i = 0; i < numMaterials; ++i) {
-        MS3DMaterial& m = materials[i];
+    for (MS3DMaterial& m : materials) {
         m.texture = nullptr;
         if (!manager || !m.textureFilename || m.textureFilename[0] == '\0')
             continue;
@@ -574,9 +556,8 @@ void MS3DModel::animateJoint(MS3DJoint& joint, float time) {
     // A kind of key the joint lacks keeps its rest value: keys are relative to
     // the rest pose, so that is no turn and no shift.
     Matrix motion;
-    if (joint.numRotationKeys > 0) {
-        const KeySpan span =
-            findSpan(joint.rotationKeys.get(), joint.numRotationKeys, time, joint.currentRotationKey);
+    if (!joint.rotationKeys.empty()) {
+        const KeySpan span = findSpan(joint.rotationKeys, time, joint.currentRotationKey);
         if (!span.to) {
             motion = eulerToMatrix(span.from->param[0], span.from->param[1], span.from->param[2]);
         } else {
@@ -585,9 +566,8 @@ void MS3DModel::animateJoint(MS3DJoint& joint, float time) {
             motion = Quaternion().slerp(from, to, span.u).toMatrix();
         }
     }
-    if (joint.numTranslationKeys > 0) {
-        const KeySpan span = findSpan(joint.translationKeys.get(), joint.numTranslationKeys, time,
-                                      joint.currentTranslationKey);
+    if (!joint.translationKeys.empty()) {
+        const KeySpan span = findSpan(joint.translationKeys, time, joint.currentTranslationKey);
         float shift[3];
         for (int k = 0; k < 3; ++k)
             shift[k] = span.to ? span.from->param[k] + (span.to->param[k] - span.from->param[k]) * span.u
@@ -607,19 +587,71 @@ void MS3DModel::update() {
         resetJoints();
         if (advanceAnimation()) {
             const float time = findAnimation(currentAnimation)->startTime + animationTime;
-            for (int i = 0; i < numJoints; ++i)
-                animateJoint(joints[i], time);
+            for (MS3DJoint& joint : joints)
+                animateJoint(joint, time);
         }
     }
     SceneNode::update();
+}
+
+void MS3DModel::prepareSkinning() {
+    skinnedPositions.clear();
+    for (const MS3DVertex& v : vertices)
+        skinnedPositions.emplace_back(v.location[0], v.location[1], v.location[2]);
+    // Corners that share a vertex and carry the same normal bits share one
+    // skinned normal; the comparison is exact, so each corner still draws the
+    // value its own normal gives.
+    std::vector<std::vector<int>> normalsOfVertex(vertices.size());
+    skinnedNormals.clear();
+    cornerNormalIndex.clear();
+    for (const MS3DTriangle& t : triangles) {
+        for (int c = 0; c < 3; ++c) {
+            const int vertex = t.vertexIndices[c];
+            const Vector3 stored(t.vertexNormals[c][0], t.vertexNormals[c][1], t.vertexNormals[c][2]);
+            int index = -1;
+            for (int candidate : normalsOfVertex[size_t(vertex)])
+                if (std::memcmp(&skinnedNormals[size_t(candidate)].stored, &stored, sizeof stored) == 0)
+                    index = candidate;
+            if (index == -1) {
+                index = static_cast<int>(skinnedNormals.size());
+                skinnedNormals.push_back({vertex, stored, stored});
+                normalsOfVertex[size_t(vertex)].push_back(index);
+            }
+            cornerNormalIndex.push_back(index);
+        }
+    }
+}
+
+// Each bound vertex and each distinct normal goes through its joint's final
+// matrix once; only the rotation reaches the normals.
+void MS3DModel::skin() {
+    std::vector<Matrix> turns(joints.size());
+    for (size_t j = 0; j < joints.size(); ++j) {
+        turns[j] = joints[j].final;
+        turns[j].setTranslation(0.0f, 0.0f, 0.0f);
+    }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const MS3DVertex& v = vertices[i];
+        if (v.boneId != -1)
+            skinnedPositions[i] =
+                joints[size_t(v.boneId)].final * Vector3(v.location[0], v.location[1], v.location[2]);
+    }
+    for (SkinnedNormal& n : skinnedNormals) {
+        const int bone = vertices[size_t(n.vertex)].boneId;
+        if (bone == -1)
+            continue;
+        n.drawn = turns[size_t(bone)] * n.stored;
+        n.drawn.normalize();
+    }
 }
 
 void MS3DModel::render() {
     glPushMatrix();
     glMultMatrixf(worldMatrix.m);
     const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
-    for (int i = 0; i < numMeshes; ++i)
-        drawMesh(meshes[i]);
+    skin();
+    for (const MS3DMesh& mesh : meshes)
+        drawMesh(mesh);
     if (textured)
         glEnable(GL_TEXTURE_2D);
     else
@@ -629,44 +661,35 @@ void MS3DModel::render() {
 }
 
 void MS3DModel::drawMesh(const MS3DMesh& mesh) const {
-    if (mesh.materialIndex >= 0) {
-        const MS3DMaterial& m = materials[mesh.materialIndex];
-        glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient);
-        glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse);
-        glMaterialfv(GL_FRONT, GL_SPECULAR, m.specular);
-        glMaterialfv(GL_FRONT, GL_EMISSION, m.emissive);
-        glMaterialf(GL_FRONT, GL_SHININESS, m.shininess);
+    const MS3DMaterial* material = mesh.materialIndex >= 0 ? &materials[size_t(mesh.materialIndex)] : nullptr;
+    if (material) {
+        glMaterialfv(GL_FRONT, GL_AMBIENT, material->ambient);
+        glMaterialfv(GL_FRONT, GL_DIFFUSE, material->diffuse);
+        glMaterialfv(GL_FRONT, GL_SPECULAR, material->specular);
+        glMaterialfv(GL_FRONT, GL_EMISSION, material->emissive);
+        glMaterialf(GL_FRONT, GL_SHININESS, material->shininess);
     }
-    if (mesh.materialIndex >= 0 && materials[mesh.materialIndex].texture) {
-        materials[mesh.materialIndex].texture->bind();
+    if (material && material->texture) {
+        material->texture->bind();
         glEnable(GL_TEXTURE_2D);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
     glBegin(GL_TRIANGLES);
-    for (int i = 0; i < mesh.numTriangles; ++i)
+    for (int triangle : mesh.triangleIndices)
         for (int c = 0; c < 3; ++c)
-            drawCorner(triangles[mesh.triangleIndices[i]], c);
+            drawCorner(triangle, c);
     glEnd();
 }
 
-void MS3DModel::drawCorner(const MS3DTriangle& triangle, int corner) const {
-    const MS3DVertex& v = vertices[triangle.vertexIndices[corner]];
-    const float* n = triangle.vertexNormals[corner];
-    if (v.boneId == -1) {
-        // The stored t is flipped already; unbound corners flip it back.
-        glTexCoord2f(triangle.s[corner], 1.0f - triangle.t[corner]);
-        glNormal3fv(n);
-        glVertex3fv(v.location);
-        return;
-    }
-    const Matrix& f = joints[v.boneId].final;
-    Matrix turn = f;
-    turn.setTranslation(0.0f, 0.0f, 0.0f);
-    Vector3 normal = turn * Vector3(n[0], n[1], n[2]);
-    normal.normalize();
-    const Vector3 position = f * Vector3(v.location[0], v.location[1], v.location[2]);
-    glTexCoord2f(triangle.s[corner], triangle.t[corner]);
+void MS3DModel::drawCorner(int triangle, int corner) const {
+    const MS3DTriangle& t = triangles[size_t(triangle)];
+    const int vertex = t.vertexIndices[corner];
+    // The stored t is flipped already; unbound corners flip it back.
+    const bool bound = vertices[size_t(vertex)].boneId != -1;
+    glTexCoord2f(t.s[corner], bound ? t.t[corner] : 1.0f - t.t[corner]);
+    const Vector3& normal = skinnedNormals[size_t(cornerNormalIndex[size_t(3 * triangle + corner)])].drawn;
     glNormal3f(normal.x, normal.y, normal.z);
+    const Vector3& position = skinnedPositions[size_t(vertex)];
     glVertex3f(position.x, position.y, position.z);
 }

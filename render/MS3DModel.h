@@ -2,27 +2,30 @@
 // skeleton, its named animations ("./mesh/" + name + ".ani"), CPU skinning and
 // drawing. The node owns every array, key list, animation and texture file
 // name; textures are borrowed from the TextureManager. A failed load leaves an
-// empty node that draws and animates nothing.
+// empty node that draws and animates nothing. Each frame's drawing skins every
+// bound vertex, and every distinct corner normal, once before the corners go out.
 #pragma once
 
 #include "core/Matrix.h"
 #include "core/SceneNode.h"
+#include "core/Vector3.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Texture;
 
 struct MS3DVertex {
     int8_t boneId = -1; // -1: not bound
-    // Model space as read; after setupJoints a bound vertex is in its joint's space.
+    // Model space as read; after loading a bound vertex is in its joint's space.
     float location[3] = {0.0f, 0.0f, 0.0f};
 };
 
 struct MS3DTriangle {
-    // As read; after setupJoints a corner of a bound vertex is in its joint's space.
+    // As read; after loading a corner of a bound vertex is in its joint's space.
     float vertexNormals[3][3] = {};
     float s[3] = {};
     float t[3] = {}; // 1 - the file's t
@@ -31,8 +34,7 @@ struct MS3DTriangle {
 
 struct MS3DMesh {
     int materialIndex = -1;
-    int numTriangles = 0;
-    std::unique_ptr<int[]> triangleIndices;
+    std::vector<int> triangleIndices;
 };
 
 struct MS3DMaterial {
@@ -56,10 +58,8 @@ struct MS3DJoint {
     float position[3] = {};
     Matrix absolute;
     Matrix relative;
-    int numRotationKeys = 0;
-    int numTranslationKeys = 0;
-    std::unique_ptr<MS3DKeyframe[]> translationKeys;
-    std::unique_ptr<MS3DKeyframe[]> rotationKeys;
+    std::vector<MS3DKeyframe> translationKeys;
+    std::vector<MS3DKeyframe> rotationKeys;
     int currentTranslationKey = 0;
     int currentRotationKey = 0;
     Matrix final;
@@ -90,7 +90,6 @@ public:
     // is sound; otherwise false and the node stays empty.
     bool load(std::string modelName);
     bool loadAnimations(std::string modelName);
-    void setupJoints();
     void resetJoints();
     void loadTextures();
     // A known name other than the current one restarts at 0; anything else is ignored.
@@ -102,21 +101,29 @@ public:
     std::map<std::string, std::unique_ptr<MS3DAnimation>> animations;
     std::string currentAnimation;
     float animationTime = 0.0f;
-    int numMeshes = 0;
-    std::unique_ptr<MS3DMesh[]> meshes;
-    int numMaterials = 0;
-    std::unique_ptr<MS3DMaterial[]> materials;
-    int numTriangles = 0;
-    std::unique_ptr<MS3DTriangle[]> triangles;
-    int numVertices = 0;
-    std::unique_ptr<MS3DVertex[]> vertices;
+    std::vector<MS3DMesh> meshes;
+    std::vector<MS3DMaterial> materials;
+    std::vector<MS3DTriangle> triangles;
+    std::vector<MS3DVertex> vertices;
     float animationFps = 0.0f;
     uint32_t lastTick = 0;
-    int numJoints = 0;
-    std::unique_ptr<MS3DJoint[]> joints;
+    std::vector<MS3DJoint> joints;
 
 private:
+    // A distinct corner normal: the vertex whose joint turns it, the normal as
+    // stored, and where this frame draws it.
+    struct SkinnedNormal {
+        int vertex;
+        Vector3 stored;
+        Vector3 drawn;
+    };
+
     bool parse(const unsigned char* data, size_t size);
+    // Moves the bound vertices and corner normals into their joints' space.
+    // Once only, from load: a second pass would move them again.
+    void setupJoints();
+    void prepareSkinning();
+    void skin();
     void resolveParent(int index);
     void formLocalBox();
     void releaseAll();
@@ -125,5 +132,11 @@ private:
     bool advanceAnimation();
     void animateJoint(MS3DJoint& joint, float time);
     void drawMesh(const MS3DMesh& mesh) const;
-    void drawCorner(const MS3DTriangle& triangle, int corner) const;
+    void drawCorner(int triangle, int corner) const;
+
+    // This frame's drawn position of each vertex (by vertex index) and the
+    // distinct corner normals; unbound ones are set once at load.
+    std::vector<Vector3> skinnedPositions;
+    std::vector<SkinnedNormal> skinnedNormals;
+    std::vector<int> cornerNormalIndex; // three per triangle, into skinnedNormals
 };

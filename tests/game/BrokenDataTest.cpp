@@ -257,7 +257,7 @@ protected:
         case Kind::Model:
             for (MS3DModel* model : modelsNamed(game, name)) {
                 ASSERT_NE(model, nullptr);
-                EXPECT_EQ(model->numTriangles, 0) << "a model that did not load draws nothing";
+                EXPECT_TRUE(model->triangles.empty()) << "a model that did not load draws nothing";
             }
             break;
         case Kind::Animations:
@@ -423,9 +423,9 @@ std::vector<std::string> readByItsLoader(const DataFile& file) {
     case Kind::Model: {
         MS3DModel model("<MilkShape Model>");
         if (model.load(name))
-            lines.push_back(std::to_string(model.numTriangles) + " triangles");
+            lines.push_back(std::to_string(model.triangles.size()) + " triangles");
         else
-            EXPECT_TRUE(model.numTriangles == 0 && model.numMeshes == 0)
+            EXPECT_TRUE(model.triangles.empty() && model.meshes.empty())
                 << "a model that did not load is empty";
         break;
     }

@@ -68,13 +68,11 @@ protected:
     }
 
     void expectEmpty() const {
-        EXPECT_EQ(model->numVertices, 0);
-        EXPECT_EQ(model->numTriangles, 0);
-        EXPECT_EQ(model->numMeshes, 0);
-        EXPECT_EQ(model->numMaterials, 0);
-        EXPECT_EQ(model->numJoints, 0);
-        EXPECT_FALSE(model->vertices || model->triangles || model->meshes || model->materials ||
-                     model->joints);
+        EXPECT_EQ(model->vertices.size(), 0u);
+        EXPECT_EQ(model->triangles.size(), 0u);
+        EXPECT_EQ(model->meshes.size(), 0u);
+        EXPECT_EQ(model->materials.size(), 0u);
+        EXPECT_EQ(model->joints.size(), 0u);
         EXPECT_TRUE(model->animations.empty());
         EXPECT_TRUE(model->currentAnimation.empty());
         model->update(); // an empty node still updates
@@ -135,11 +133,11 @@ TEST_F(MS3DModelLoad, FieldsArriveAsWritten) {
     w.materials[0].shininess = 7.0f;
     w.materials[0].diffuse[2] = 0.25f;
     ASSERT_TRUE(loadWriter(w));
-    EXPECT_EQ(model->numVertices, 3);
-    EXPECT_EQ(model->numTriangles, 2);
-    EXPECT_EQ(model->numMeshes, 2);
-    EXPECT_EQ(model->numMaterials, 1);
-    EXPECT_EQ(model->numJoints, 2);
+    EXPECT_EQ(model->vertices.size(), 3u);
+    EXPECT_EQ(model->triangles.size(), 2u);
+    EXPECT_EQ(model->meshes.size(), 2u);
+    EXPECT_EQ(model->materials.size(), 1u);
+    EXPECT_EQ(model->joints.size(), 2u);
     EXPECT_EQ(model->animationFps, 24.0f);
     EXPECT_EQ(model->vertices[2].boneId, -1);
     EXPECT_EQ(model->vertices[2].location[1], 1.0f); // unbound: stays where the file put it
@@ -154,13 +152,13 @@ TEST_F(MS3DModelLoad, FieldsArriveAsWritten) {
     EXPECT_STREQ(model->materials[0].textureFilename.get(), "skin.tga");
     EXPECT_STREQ(model->joints[1].name, "knee");
     EXPECT_EQ(model->joints[1].parent, 0);
-    ASSERT_EQ(model->joints[1].numRotationKeys, 2);
+    ASSERT_EQ(model->joints[1].rotationKeys.size(), 2u);
     EXPECT_EQ(model->joints[1].rotationKeys[1].time, 1.0f);
     EXPECT_EQ(model->joints[1].rotationKeys[1].param[2], 1.0f);
     EXPECT_EQ(model->joints[1].rotationKeys[1].jointIndex, 1);
-    ASSERT_EQ(model->joints[0].numTranslationKeys, 1);
+    ASSERT_EQ(model->joints[0].translationKeys.size(), 1u);
     EXPECT_EQ(model->joints[0].translationKeys[0].jointIndex, 0);
-    EXPECT_EQ(model->joints[0].numRotationKeys, 0);
+    EXPECT_TRUE(model->joints[0].rotationKeys.empty());
 }
 
 TEST_F(MS3DModelLoad, EveryTruncationFailsCleanly) {

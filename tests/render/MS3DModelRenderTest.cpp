@@ -1,10 +1,14 @@
 #include "render/MS3DModel.h"
 #include "render/StaticMesh.h"
 #include "support/Ms3dFixture.h"
+#include "support/Ms3dPerCorner.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -198,4 +202,80 @@ TEST_F(MS3DModelRender, TexturedGroupsDrawTexturedAndGroupsWithoutMaterialDoNot)
     EXPECT_EQ(right[0], 255); // untextured, still the white material of the group before
     EXPECT_EQ(right[1], 255);
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+}
+
+namespace {
+
+// A lit 4 x 3 sheet whose left columns follow a root joint and whose right
+// columns follow its child; the corners of one vertex carry both shared and
+// differing normals, and both joints turn under their keys.
+Ms3dWriter litSheetOnTwoJoints() {
+    Ms3dWriter w;
+    const float rest[3] = {0.0f, 0.0f, 0.1f};
+    const float childAt[3] = {0.8f, 0.0f, 0.0f};
+    w.addJoint("root", "", rest, ZERO);
+    w.addJoint("arm", "root", ZERO, childAt);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            w.addVertex(-1.2f + 0.8f * float(col), -0.8f + 0.8f * float(row), 0.0f, col < 2 ? 0 : 1);
+    const float st[3] = {0.0f, 0.5f, 1.0f};
+    std::vector<uint16_t> all;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int a = row * 4 + col;
+            all.push_back(uint16_t(w.addTriangle(a, a + 1, a + 5, st, st)));
+            all.push_back(uint16_t(w.addTriangle(a, a + 5, a + 4, st, st)));
+        }
+    // Smooth normals by vertex, except one corner of vertex 5 that keeps a normal of its own.
+    for (Ms3dWriter::Triangle& t : w.triangles)
+        for (int c = 0; c < 3; ++c) {
+            const float* p = w.vertices[t.vertexIndices[c]].location;
+            const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + 4.0f);
+            const float n[3] = {p[0] / len, p[1] / len, 2.0f / len};
+            std::copy(n, n + 3, t.normals[c]);
+        }
+    const float own[3] = {0.6f, 0.0f, 0.8f};
+    std::copy(own, own + 3, w.triangles[3].normals[0]);
+    w.addMaterial("skin", "");
+    w.addGroup("sheet", all, 0);
+    w.addRotationKey(0, 0.0f, 0.0f, 0.0f, 0.0f);
+    w.addRotationKey(0, 1.0f, 0.3f, 0.5f, 0.2f);
+    w.addRotationKey(1, 0.0f, 0.0f, 0.0f, 0.0f);
+    w.addRotationKey(1, 1.0f, 0.0f, -0.7f, 0.6f);
+    w.animationFps = 1.0f;
+    w.addAnimation("bend", 0, 10, "bend");
+    return w;
+}
+
+std::vector<unsigned char> framePixels() {
+    std::vector<unsigned char> pixels(320 * 240 * 4);
+    glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(MS3DModelRender, AnimatedFramesMatchSkinningEveryCornerOnItsOwn) {
+    auto model = loaded(litSheetOnTwoJoints());
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat towards[4] = {0.3f, 0.4f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, towards);
+    glDisable(GL_TEXTURE_2D);
+    for (unsigned ticks : {0u, 400u, 900u}) {
+        SCOPED_TRACE(ticks);
+        setFrameTicks(ticks);
+        model->update();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model->render();
+        const std::vector<unsigned char> skinnedOnce = framePixels();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawModelCornerByCorner(*model); // the material is still the one render set
+        const std::vector<unsigned char> perCorner = framePixels();
+        ASSERT_EQ(skinnedOnce, perCorner);
+        EXPECT_GT(std::count_if(skinnedOnce.begin(), skinnedOnce.end(),
+                                [](unsigned char b) { return b > 0 && b < 255; }),
+                  0)
+            << "the sheet is drawn lit";
+    }
 }

@@ -126,8 +126,8 @@ TEST_F(GameData, EveryModelLoadsAndTheCreatureAnimates) {
     for (const std::string& name : namesIn("mesh", ".ms3d")) {
         MS3DModel model("<MilkShape Model>");
         ASSERT_TRUE(model.load(name)) << name;
-        EXPECT_GT(model.numTriangles, 0) << name;
-        for (int i = 0; i < model.numMaterials; ++i) {
+        EXPECT_FALSE(model.triangles.empty()) << name;
+        for (size_t i = 0; i < model.materials.size(); ++i) {
             if (model.materials[i].textureFilename && model.materials[i].textureFilename[0]) {
                 EXPECT_NE(model.materials[i].texture, nullptr) << name << " material " << i;
             }
@@ -135,13 +135,13 @@ TEST_F(GameData, EveryModelLoadsAndTheCreatureAnimates) {
     }
     MS3DModel wurm("<MilkShape Model>");
     ASSERT_TRUE(wurm.load("wurm"));
-    EXPECT_GE(wurm.numJoints, 3);
+    EXPECT_GE(wurm.joints.size(), 3u);
     for (const char* a : {"idle", "walk", "jump"})
         EXPECT_EQ(wurm.animations.count(a), 1u) << a;
     EXPECT_EQ(wurm.currentAnimation, "idle");
-    for (int j = 0; j < wurm.numJoints; ++j) {
-        EXPECT_GT(wurm.joints[j].numRotationKeys, 0);
-        EXPECT_EQ(wurm.joints[j].numRotationKeys, wurm.joints[j].numTranslationKeys);
+    for (const MS3DJoint& joint : wurm.joints) {
+        EXPECT_FALSE(joint.rotationKeys.empty());
+        EXPECT_EQ(joint.rotationKeys.size(), joint.translationKeys.size());
     }
     // The creature stands on the ground of its collision ellipsoid and fits inside its label height.
     EXPECT_NEAR(wurm.localBox->min.y + 3.0f, -5.0f, 0.3f);
@@ -214,7 +214,7 @@ TEST_F(GameData, EveryLevelLoadsWithAllItsPiecesTeamsAndWater) {
         ASSERT_EQ(c.size(), 1 + pieces.size() + names.size() + 1) << level;
         auto* sky = dynamic_cast<MS3DModel*>(c[0]);
         ASSERT_NE(sky, nullptr);
-        EXPECT_GT(sky->numTriangles, 0) << "the sky loaded";
+        EXPECT_FALSE(sky->triangles.empty()) << "the sky loaded";
         for (size_t i = 0; i < pieces.size(); ++i)
             EXPECT_NE(c[1 + i]->asCsgObject(), nullptr) << level << " piece " << i;
         for (size_t i = 0; i < names.size(); ++i) {

@@ -5,14 +5,13 @@
 #include "core/ModuleManager.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "platform/ExtensionList.h"
 #include "platform/Win32Api.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-
-#include <cstring>
 
 namespace {
 // The terrain may outlive its window (it is destroyed after the context at
@@ -43,21 +42,9 @@ void csgObject::initDrawing() {
 }
 
 bool csgObject::isExtensionSupported(const char* name) const {
-    if (!name || *name == '\0' || std::strchr(name, ' '))
-        return false;
     if (!hasCurrentContext())
         return false;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name)) {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
+    return extensionListHas(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 void csgObject::releaseBuffers() {

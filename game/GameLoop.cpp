@@ -57,7 +57,8 @@ bool GameLoop::startUp(HINSTANCE instance) {
     }
     g_moduleManager->getTextureLoader()->setPath("./textures/");
 
-    // Level loading: a GameLoader is created here, before the Hud.
+    // The display is registered before the first level loads: the level's
+    // first update already reports the active creature's weapons to it.
     new Hud;
     loadLevelList(&levelNames);
     if (!startRound()) {

@@ -1,5 +1,6 @@
 // Device contexts, pixel formats and GL contexts on SDL's GL windows, and the
 // extension entry points.
+#include "platform/ExtensionList.h"
 #include "platform/PlatformInternal.h"
 
 #include <GL/gl.h>
@@ -61,19 +62,6 @@ bool canSetSwapInterval() {
         return true;
     interval = SDL_GL_GetSwapInterval();
     return SDL_GL_SetSwapInterval(interval) == 0;
-}
-
-bool hasWord(const char* list, const char* word) {
-    if (!list)
-        return false;
-    size_t n = std::strlen(word);
-    for (const char* p = std::strstr(list, word); p; p = std::strstr(p + 1, word)) {
-        bool startsWord = p == list || p[-1] == ' ';
-        bool endsWord = p[n] == '\0' || p[n] == ' ';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
 }
 
 struct EntryPoint {
@@ -243,7 +231,8 @@ PROC wglGetProcAddress(LPCSTR name) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     for (const EntryPoint& entry : ENTRY_POINTS)
         if (std::strcmp(name, entry.name) == 0)
-            return hasWord(extensions, entry.extension) ? reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name))
-                                                        : nullptr;
+            return extensionListHas(extensions, entry.extension)
+                       ? reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name))
+                       : nullptr;
     return nullptr;
 }

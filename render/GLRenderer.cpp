@@ -2,10 +2,9 @@
 
 #include "core/DebugLog.h"
 #include "core/ModuleManager.h"
+#include "platform/ExtensionList.h"
 
 #include <GL/gl.h>
-
-#include <cstring>
 
 namespace {
 
@@ -16,10 +15,6 @@ void errorBox(const char* text) {
 }
 void shutdownBox(const char* text) {
     MessageBoxA(nullptr, text, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION);
-}
-
-bool listHas(const char* list, const char* name) {
-    return list && std::strstr(list, name) != nullptr;
 }
 
 void setLight(GLenum light, GLenum name, GLfloat a, GLfloat b, GLfloat c, GLfloat d) {
@@ -155,8 +150,8 @@ bool GLRenderer::failCreate(const char* message) {
 // are searched.
 void GLRenderer::initSwapControl() {
     const char* glList = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (listHas(glList, "WGL_EXT_swap_control") ||
-        listHas(wglGetExtensionsStringEXT(), "WGL_EXT_swap_control")) {
+    if (extensionListHas(glList, "WGL_EXT_swap_control") ||
+        extensionListHas(wglGetExtensionsStringEXT(), "WGL_EXT_swap_control")) {
         swapIntervalProc = reinterpret_cast<SwapIntervalProc>(wglGetProcAddress("wglSwapIntervalEXT"));
         getSwapIntervalProc =
             reinterpret_cast<GetSwapIntervalProc>(wglGetProcAddress("wglGetSwapIntervalEXT"));

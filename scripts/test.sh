@@ -25,7 +25,7 @@ KV_PHASE_LOG="$(mktemp)"
 trap 'echo "== phase times:"; cat "$KV_PHASE_LOG"; rm -f "$KV_PHASE_LOG"' EXIT
 begin=$(date +%s)
 phase packages scripts/deps.sh play test
-phase build scripts/build.sh build
+phase build scripts/build.sh build -DKV_WERROR=ON
 phase "plain suite" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300 -LE soak
 # The same suite again under the address and undefined-behaviour sanitizers.
 scripts/test-sanitize.sh

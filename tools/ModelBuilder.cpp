@@ -29,7 +29,13 @@ int ModelBuilder::material(const std::string& name, const std::string& texture, 
 }
 
 int ModelBuilder::addCorner(int bone, const Vec3& p) {
-    return w.addVertex(float(p.x), float(p.y), float(p.z), bone);
+    const auto key = std::make_tuple(bone, float(p.x), float(p.y), float(p.z));
+    const auto found = vertexAt.find(key);
+    if (found != vertexAt.end())
+        return found->second;
+    const int index = w.addVertex(std::get<1>(key), std::get<2>(key), std::get<3>(key), bone);
+    vertexAt.emplace(key, index);
+    return index;
 }
 
 void ModelBuilder::surface(int material, int bone, int nu, int nv,

@@ -8,7 +8,9 @@
 #include "tools/Vec3.h"
 
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 
 class ModelBuilder {
 public:
@@ -37,6 +39,9 @@ public:
     void box(int material, int bone, const Vec3& centre, const Vec3& half);
 
 private:
+    // Corners at the same place on the same joint share one vertex, so the
+    // game skins it once; each corner keeps its own normal and texture point.
     int addCorner(int bone, const Vec3& p);
     Ms3dWriter& w;
+    std::map<std::tuple<int, float, float, float>, int> vertexAt;
 };

@@ -44,10 +44,10 @@ bool BoundingBox::intersects(const BoundingBox& other) const {
 }
 
 BoundingBox* BoundingBox::transformed(Matrix matrix) const {
-    const Vector3 corners[8] = {
-        Vector3(min.x, min.y, min.z), Vector3(max.x, min.y, min.z), Vector3(min.x, max.y, min.z),
-        Vector3(max.x, max.y, min.z), Vector3(min.x, min.y, max.z), Vector3(max.x, min.y, max.z),
-        Vector3(min.x, max.y, max.z), Vector3(max.x, max.y, max.z)};
+    const Vector3 corners[8] = {Vector3(min.x, min.y, min.z), Vector3(max.x, min.y, min.z),
+                                Vector3(min.x, max.y, min.z), Vector3(max.x, max.y, min.z),
+                                Vector3(min.x, min.y, max.z), Vector3(max.x, min.y, max.z),
+                                Vector3(min.x, max.y, max.z), Vector3(max.x, max.y, max.z)};
     BoundingBox* box = new BoundingBox();
     Vector3 first = matrix * corners[0];
     box->set(first, first);

@@ -6,9 +6,13 @@
 
 bool g_frustumCullingEnabled = true;
 
-Frustrum::Frustrum() { debugLog(" Frustrum Konstruktor\n"); }
+Frustrum::Frustrum() {
+    debugLog(" Frustrum Konstruktor\n");
+}
 
-Frustrum::~Frustrum() { debugLog(" Frustrum Destruktor\n"); }
+Frustrum::~Frustrum() {
+    debugLog(" Frustrum Destruktor\n");
+}
 
 void Frustrum::calculate(Matrix projection, Matrix modelview) {
     Matrix clip = projection * modelview;
@@ -18,7 +22,8 @@ void Frustrum::calculate(Matrix projection, Matrix modelview) {
     const float signs[6] = {-1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f};
     for (int p = 0; p < 6; ++p) {
         for (int j = 0; j < 4; ++j)
-            planes[p][j] = signs[p] > 0 ? c[4 * j + 3] + c[4 * j + rows[p]] : c[4 * j + 3] - c[4 * j + rows[p]];
+            planes[p][j] =
+                signs[p] > 0 ? c[4 * j + 3] + c[4 * j + rows[p]] : c[4 * j + 3] - c[4 * j + rows[p]];
         normalizePlane(planes, p);
     }
 }

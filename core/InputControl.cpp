@@ -18,9 +18,13 @@ InputControl::~InputControl() {
     }
 }
 
-bool InputControl::isKeyDown(int key) const { return key >= 0 && key < KEY_COUNT && keysHeld[key]; }
+bool InputControl::isKeyDown(int key) const {
+    return key >= 0 && key < KEY_COUNT && keysHeld[key];
+}
 
-bool InputControl::wasKeyPressed(int key) const { return key >= 0 && key < KEY_COUNT && keysPressed[key]; }
+bool InputControl::wasKeyPressed(int key) const {
+    return key >= 0 && key < KEY_COUNT && keysPressed[key];
+}
 
 bool InputControl::handleMessage(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

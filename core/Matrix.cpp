@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-Matrix::Matrix() { setIdentity(); }
+Matrix::Matrix() {
+    setIdentity();
+}
 
 Matrix::Matrix(float e0, float e1, float e2, float e3, float e4, float e5, float e6, float e7, float e8,
                float e9, float e10, float e11, float e12, float e13, float e14, float e15)
@@ -21,9 +23,9 @@ Matrix Matrix::operator*(const Matrix& o) const {
     Matrix r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
-            r.m[4 * c + row] = static_cast<float>(double(m[row]) * o.m[4 * c] + double(m[4 + row]) * o.m[4 * c + 1] +
-                                                  double(m[8 + row]) * o.m[4 * c + 2] +
-                                                  double(m[12 + row]) * o.m[4 * c + 3]);
+            r.m[4 * c + row] = static_cast<float>(
+                double(m[row]) * o.m[4 * c] + double(m[4 + row]) * o.m[4 * c + 1] +
+                double(m[8 + row]) * o.m[4 * c + 2] + double(m[12 + row]) * o.m[4 * c + 3]);
     return r;
 }
 
@@ -67,9 +69,15 @@ void setAxisRotation(float* m, float angle, int axis, int cosA, int cosB, int pl
 }
 } // namespace
 
-void Matrix::setRotationX(float angle) { setAxisRotation(m, angle, 0, 5, 10, 6, 9); }
-void Matrix::setRotationY(float angle) { setAxisRotation(m, angle, 5, 0, 10, 8, 2); }
-void Matrix::setRotationZ(float angle) { setAxisRotation(m, angle, 10, 0, 5, 1, 4); }
+void Matrix::setRotationX(float angle) {
+    setAxisRotation(m, angle, 0, 5, 10, 6, 9);
+}
+void Matrix::setRotationY(float angle) {
+    setAxisRotation(m, angle, 5, 0, 10, 8, 2);
+}
+void Matrix::setRotationZ(float angle) {
+    setAxisRotation(m, angle, 10, 0, 5, 1, 4);
+}
 
 void Matrix::setScale(double x, double y, double z) {
     m[0] = static_cast<float>(x);
@@ -79,10 +87,11 @@ void Matrix::setScale(double x, double y, double z) {
 
 void Matrix::print() const {
     char text[1024];
-    std::snprintf(text, sizeof(text),
-                  "%.2f, %.2f, %.2f, %.2f\n %.2f, %.2f, %.2f, %.2f\n %.2f, %.2f, %.2f, %.2f\n %.2f, %.2f, %.2f, %.2f\n",
-                  double(m[0]), double(m[1]), double(m[2]), double(m[3]), double(m[4]), double(m[5]), double(m[6]),
-                  double(m[7]), double(m[8]), double(m[9]), double(m[10]), double(m[11]), double(m[12]),
-                  double(m[13]), double(m[14]), double(m[15]));
+    std::snprintf(
+        text, sizeof(text),
+        "%.2f, %.2f, %.2f, %.2f\n %.2f, %.2f, %.2f, %.2f\n %.2f, %.2f, %.2f, %.2f\n %.2f, %.2f, %.2f, %.2f\n",
+        double(m[0]), double(m[1]), double(m[2]), double(m[3]), double(m[4]), double(m[5]), double(m[6]),
+        double(m[7]), double(m[8]), double(m[9]), double(m[10]), double(m[11]), double(m[12]), double(m[13]),
+        double(m[14]), double(m[15]));
     MessageBoxA(nullptr, text, "I'm a Matrix", MB_OK);
 }

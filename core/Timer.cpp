@@ -9,7 +9,9 @@ Timer::Timer() : lastTicks(GetTickCount()) {
     g_moduleManager->setTimer(this);
 }
 
-Timer::~Timer() { debugLog("Timer Destruktor\n"); }
+Timer::~Timer() {
+    debugLog("Timer Destruktor\n");
+}
 
 void Timer::update() {
     uint32_t now = GetTickCount();
@@ -19,4 +21,6 @@ void Timer::update() {
     lastTicks = now;
 }
 
-uint32_t Timer::getTime() const { return GetTickCount(); }
+uint32_t Timer::getTime() const {
+    return GetTickCount();
+}

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-double Vector2d::length() const { return std::sqrt(x * x + y * y); }
+double Vector2d::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 void Vector2d::normalize() {
     double len = length();

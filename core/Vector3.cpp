@@ -14,7 +14,9 @@ float Vector3::lengthSquared() const {
     return static_cast<float>(double(x) * x + double(y) * y + double(z) * z);
 }
 
-float Vector3::length() const { return static_cast<float>(std::sqrt(double(lengthSquared()))); }
+float Vector3::length() const {
+    return static_cast<float>(std::sqrt(double(lengthSquared())));
+}
 
 void Vector3::normalize() {
     float len = length();

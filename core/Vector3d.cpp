@@ -6,7 +6,9 @@ Vector3d Vector3d::cross(const Vector3d& v) const {
     return Vector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
 }
 
-double Vector3d::length() const { return std::sqrt(x * x + y * y + z * z); }
+double Vector3d::length() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 void Vector3d::normalize() {
     double len = length();

@@ -18,7 +18,7 @@ play=(
 test=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 [ $# -gt 0 ] || set -- play

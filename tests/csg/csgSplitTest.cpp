@@ -240,7 +240,8 @@ TEST_F(csgSplit, AHairlinePieceIsKeptSoNoSurfaceIsLost) {
 // A cutter standing upright on the plane z = 0 whose foot runs from p to q.
 std::vector<Vector3d> uprightCutter(const Vector3d& p, const Vector3d& q) {
     const Vector3d middle = (p + q) * 0.5;
-    return {p * 2.0 - middle - Vector3d(0, 0, 1), q * 2.0 - middle - Vector3d(0, 0, 1), middle + Vector3d(0, 0, 1)};
+    return {p * 2.0 - middle - Vector3d(0, 0, 1), q * 2.0 - middle - Vector3d(0, 0, 1),
+            middle + Vector3d(0, 0, 1)};
 }
 
 // The cut point on edge b-c near the obtuse corner c resolves to a vertex of

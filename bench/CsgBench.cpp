@@ -1,77 +1,266 @@
-// One crater cut into a terrain slab of about 2,000, 8,000 and 32,000 faces.
-// Each iteration loads a fresh slab and crater (not timed) and times the
-// difference alone. Beside it, the share of the difference that goes into the
-// normals: every vertex's normal and its faces' corner normals recomputed
-// once on the cratered slab.
+// The crater benchmark. Every figure it prints is a ratio of timings taken
+// side by side in this one run, on this machine, at this moment:
+//   - one crater into slabs of 4k to 264k faces, against CGAL when it is there;
+//   - 50 craters in a row on the 17k-face slab, the last ten against the first;
+//   - 100 craters of each of the game's crater solids on each terrain piece,
+//     median and worst cut;
+//   - a frame's gravity sweeps on each piece before and after those craters,
+//     and through the face index against every face;
+//   - every vertex's normal recomputed once on a cratered slab, against the cut.
+// Run it from the data folder ("./csg", "./level"); scripts/bench.sh does.
+#include "CgalReference.h"
+#include "collision/CollisionDetection.h"
+#include "collision/CollisionPacket.h"
+#include "core/ModuleManager.h"
+#include "core/SceneNode.h"
+#include "csg/csgBound.h"
 #include "csg/csgObject.h"
 #include "csg/csgVertex.h"
+#include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
+#include "support/CsgRealSoak.h"
 #include "support/TempDir.h"
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace {
-// Cells per side for about the wanted face count: 4 n^2 top and bottom faces
-// and 8 n wall faces.
-int cellsFor(int faces) {
-    int n = 1;
-    while (4 * (n + 1) * (n + 1) + 8 * (n + 1) <= faces)
-        ++n;
-    return n;
+const char* const CRATER_SOLIDS[3] = {"./csg/sphere", "./csg/sphereDynamite", "./csg/shotgunsphere"};
+
+template <typename Work> double secondsOf(Work work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-struct SlabFiles {
-    std::string slab;
-    std::string sphere;
-};
-
-SlabFiles writeSlab(const TempDir& dir, int faces) {
-    const int cells = cellsFor(faces);
-    return {writeCsg(dir.path(), "slab",
-                     csgSlabText(-40, -40, 40, 40, cells, -10.0,
-                                 [](double x, double z) { return csgHills(x, z, 0.0); })),
-            writeCsg(dir.path(), "sphere", csgSphereText(Vector3d(0, 0, 0), 10.0, 6))};
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-void craterIntoSlab(benchmark::State& state) {
-    CsgTestRegistry registry;
-    TempDir dir;
-    const SlabFiles files = writeSlab(dir, static_cast<int>(state.range(0)));
-    const std::string& slab = files.slab;
-    const std::string& sphere = files.sphere;
-    size_t faces = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        csgObject terrain;
-        terrain.load(slab);
-        csgObject crater;
-        crater.load(sphere);
-        crater.translate(3.3, csgHills(3.3, -2.1, 0.0), -2.1);
-        faces = terrain.getNumFaces();
-        state.ResumeTiming();
-        terrain.subtract(&crater);
+double mean(const std::vector<double>& values, size_t from, size_t to) {
+    return std::accumulate(values.begin() + from, values.begin() + to, 0.0) / static_cast<double>(to - from);
+}
+
+double uniform(double lo, double hi) {
+    return lo + (hi - lo) * crtRand() / CRT_RAND_MAX;
+}
+
+// The used vertices and faces of a solid, for the reference.
+CgalMesh cgalMeshOf(const csgObject& solid) {
+    const CsgMesh mesh = meshOf(solid);
+    CgalMesh out;
+    std::vector<int> renumber(mesh.positions.size(), -1);
+    for (const auto& f : mesh.faces) {
+        std::array<int, 3> face;
+        for (int k = 0; k < 3; ++k) {
+            int& to = renumber[f[k]];
+            if (to < 0) {
+                to = static_cast<int>(out.positions.size());
+                const Vector3d& p = mesh.positions[f[k]];
+                out.positions.push_back({p.x, p.y, p.z});
+            }
+            face[k] = to;
+        }
+        out.faces.push_back(face);
     }
-    state.counters["faces"] = static_cast<double>(faces);
+    return out;
 }
-void normalsOfCrateredSlab(benchmark::State& state) {
-    CsgTestRegistry registry;
-    TempDir dir;
-    const SlabFiles files = writeSlab(dir, static_cast<int>(state.range(0)));
+
+std::string slabText(int cells) {
+    return csgSlabText(-40, -40, 40, 40, cells, -10.0,
+                       [](double x, double z) { return csgHills(x, z, 0.0); });
+}
+
+// A closed latitude-longitude sphere of radius 7 and 352 faces.
+std::string craterText() {
+    return csgUvSphereText(Vector3d(0, 0, 0), 7.0, 16, 12);
+}
+
+void loadCraterAt(csgObject* crater, const std::string& path, double x, double z) {
+    crater->load(path);
+    crater->translate(x, csgHills(x, z, 0.0), z);
+}
+
+void slabTable(const TempDir& dir) {
+    std::printf("\nOne crater (UV sphere r 7, 352 faces) into a closed slab, median of the repeats\n");
+    std::printf("| slab faces | this project ms | CGAL ms | this / CGAL |\n|---|---|---|---|\n");
+    const std::string crater = writeCsg(dir.path(), "crater", craterText());
+    std::vector<double> ours;
+    for (int cells : {32, 64, 128, 256}) {
+        const std::string slab = writeCsg(dir.path(), "slab" + std::to_string(cells), slabText(cells));
+        const int repeats = cells >= 256 ? 3 : 7;
+        std::vector<double> own, reference;
+        size_t faces = 0;
+        for (int r = 0; r < repeats; ++r) {
+            csgObject terrain, sphere;
+            terrain.load(slab);
+            loadCraterAt(&sphere, crater, 3.3, -2.1);
+            faces = terrain.getNumFaces();
+            if (cgalAvailable())
+                reference.push_back(cgalDifferenceSeconds(cgalMeshOf(terrain), cgalMeshOf(sphere)));
+            own.push_back(secondsOf([&] { terrain.subtract(&sphere); }));
+        }
+        ours.push_back(median(own));
+        if (cgalAvailable())
+            std::printf("| %zu | %.2f | %.2f | %.3f x |\n", faces, 1e3 * median(own), 1e3 * median(reference),
+                        median(own) / median(reference));
+        else
+            std::printf("| %zu | %.2f | (no CGAL) | - |\n", faces, 1e3 * median(own));
+    }
+    std::printf("264k-face cut / 4k-face cut: %.2f x\n", ours.back() / ours.front());
+}
+
+void accumulatedCraters(const TempDir& dir) {
+    const std::string slab = writeCsg(dir.path(), "slab64", slabText(64));
+    const std::string crater = writeCsg(dir.path(), "crater", craterText());
     csgObject terrain;
-    terrain.load(files.slab);
-    csgObject crater;
-    crater.load(files.sphere);
-    crater.translate(3.3, csgHills(3.3, -2.1, 0.0), -2.1);
-    terrain.subtract(&crater);
-    for (auto _ : state)
-        for (csgVertex* v : terrain.getVertices())
-            v->computeNormal();
-    state.counters["faces"] = static_cast<double>(terrain.getNumFaces());
+    terrain.load(slab);
+    const size_t facesBefore = terrain.getNumFaces();
+    crtSrand(50);
+    std::vector<double> times;
+    for (int k = 0; k < 50; ++k) {
+        csgObject sphere;
+        loadCraterAt(&sphere, crater, uniform(-30, 30), uniform(-30, 30));
+        times.push_back(secondsOf([&] { terrain.subtract(&sphere); }));
+    }
+    std::printf("\n50 craters in a row on the 17k-face slab (%zu faces, then %zu)\n", facesBefore,
+                terrain.getNumFaces());
+    const double first = mean(times, 0, 10), last = mean(times, 40, 50);
+    std::printf("first ten %.2f ms, last ten %.2f ms: last / first %.2f x\n", 1e3 * first, 1e3 * last,
+                last / first);
+}
+
+// The share of a cut that shading the whole solid again would take.
+void normalsOfCrateredSlab(const TempDir& dir) {
+    std::printf("\nEvery vertex's normal recomputed once on a cratered slab\n");
+    const std::string crater = writeCsg(dir.path(), "crater", craterText());
+    for (int cells : {32, 64}) {
+        csgObject terrain, sphere;
+        terrain.load(writeCsg(dir.path(), "slab" + std::to_string(cells), slabText(cells)));
+        loadCraterAt(&sphere, crater, 3.3, -2.1);
+        const double cut = secondsOf([&] { terrain.subtract(&sphere); });
+        const double normals = secondsOf([&] {
+            for (csgVertex* v : terrain.getVertices())
+                v->computeNormal();
+        });
+        std::printf("%zu faces: normals %.2f ms, cut %.2f ms: normals / cut %.3f x\n", terrain.getNumFaces(),
+                    1e3 * normals, 1e3 * cut, normals / cut);
+    }
+}
+
+// One placement per terrain solid of the game.
+std::vector<CsgPiecePlacement> onePerSolid() {
+    std::vector<CsgPiecePlacement> pieces;
+    for (const CsgPiecePlacement& p : csgLevelPlacements())
+        if (std::none_of(pieces.begin(), pieces.end(),
+                         [&p](const CsgPiecePlacement& q) { return q.solid == p.solid; }))
+            pieces.push_back(p);
+    return pieces;
+}
+
+// Where a drop onto the piece at (x, z) lands, through the game's own sweep.
+bool groundBelow(SceneNode* root, const csgBound& box, double x, double z, Vector3* ground) {
+    CollisionPacket packet;
+    packet.ellipsoidRadius = Vector3(0.5f, 0.5f, 0.5f);
+    packet.worldPosition =
+        Vector3(static_cast<float>(x), static_cast<float>(box.yMax + 5), static_cast<float>(z));
+    packet.worldVelocity = Vector3(0.0f, static_cast<float>(box.yMin - box.yMax - 10), 0.0f);
+    g_moduleManager->getCollisionDetection()->collideAndStop(&packet, root);
+    *ground = packet.worldPosition;
+    return packet.foundCollision;
+}
+
+// A creature's fall for one frame at many points of the piece: its ellipsoid
+// and a frame's step of gravity, with every face or through the index.
+double frameSweepSeconds(SceneNode* root, csgObject* piece, const std::vector<Vector3>& standing,
+                         bool every) {
+    piece->setCollideWithEveryFace(every);
+    CollisionDetection* detection = g_moduleManager->getCollisionDetection();
+    const double seconds = secondsOf([&] {
+        for (const Vector3& at : standing) {
+            CollisionPacket packet;
+            packet.ellipsoidRadius = Vector3(2.0f, 5.0f, 2.0f);
+            packet.worldPosition = at + Vector3(0.0f, 5.2f, 0.0f);
+            packet.worldVelocity = Vector3(0.0f, -0.3f, 0.0f);
+            detection->collideAndStop(&packet, root);
+        }
+    });
+    piece->setCollideWithEveryFace(false);
+    return seconds / static_cast<double>(standing.size());
+}
+
+std::vector<Vector3> standingPoints(SceneNode* root, const csgBound& box) {
+    std::vector<Vector3> points;
+    for (int t = 0; t < 400 && points.size() < 100; ++t) {
+        Vector3 ground;
+        if (groundBelow(root, box, uniform(box.xMin, box.xMax), uniform(box.zMin, box.zMax), &ground))
+            points.push_back(ground);
+    }
+    return points;
+}
+
+void gamePieces() {
+    std::printf("\n100 craters of one crater solid on each terrain piece (ms per cut), and a creature's\n"
+                "gravity sweep on the piece (us per sweep) fresh and after the craters\n");
+    std::printf(
+        "| piece | crater | faces | median | worst | sweep fresh | sweep after | after / fresh |"
+        " every face / index after | vertices per face after |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    double worstCut = 0.0, worstSweepRatio = 0.0;
+    for (const CsgPiecePlacement& placement : onePerSolid())
+        for (const char* craterSolid : CRATER_SOLIDS) {
+            SceneNode root("root");
+            csgObject* piece = new csgObject();
+            root.addChild(piece);
+            if (!GameLoader::placePiece(piece, placement))
+                continue;
+            root.update();
+            crtSrand(100);
+            const csgBound box = *piece->getBound();
+            const std::vector<Vector3> standing = standingPoints(&root, box);
+            if (standing.empty())
+                continue;
+            const double fresh = frameSweepSeconds(&root, piece, standing, false);
+            const size_t facesBefore = piece->getNumFaces();
+            std::vector<double> cuts;
+            for (int k = 0; k < 100; ++k) {
+                const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
+                csgObject crater;
+                if (!crater.load(craterSolid))
+                    break;
+                crater.translate(at.x, at.y + uniform(-1.0, 1.0), at.z);
+                cuts.push_back(secondsOf([&] { piece->subtract(&crater); }));
+            }
+            root.update();
+            const std::vector<Vector3> after = standingPoints(&root, box);
+            const double indexed = frameSweepSeconds(&root, piece, after.empty() ? standing : after, false);
+            const double every = frameSweepSeconds(&root, piece, after.empty() ? standing : after, true);
+            const double worst = *std::max_element(cuts.begin(), cuts.end());
+            worstCut = std::max(worstCut, worst);
+            worstSweepRatio = std::max(worstSweepRatio, indexed / fresh);
+            std::printf(
+                "| %s | %s | %zu -> %zu | %.2f | %.2f | %.1f | %.1f | %.2f x | %.1f x | %.2f |\n",
+                placement.solid.c_str(), craterSolid + 6, facesBefore, piece->getNumFaces(),
+                1e3 * median(cuts), 1e3 * worst, 1e6 * fresh, 1e6 * indexed, indexed / fresh, every / indexed,
+                static_cast<double>(piece->getVertices().size()) / static_cast<double>(piece->getNumFaces()));
+        }
+    std::printf("worst single cut %.2f ms; worst sweep after / fresh %.2f x\n", 1e3 * worstCut,
+                worstSweepRatio);
 }
 } // namespace
 
-BENCHMARK(normalsOfCrateredSlab)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
-BENCHMARK(craterIntoSlab)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    CsgTestRegistry registry;
+    TempDir dir;
+    slabTable(dir);
+    accumulatedCraters(dir);
+    normalsOfCrateredSlab(dir);
+    gamePieces();
+    return 0;
+}

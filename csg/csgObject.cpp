@@ -9,6 +9,8 @@
 #include "csg/csgVertex.h"
 #include "render/TextureManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <locale>
 
@@ -180,6 +182,7 @@ void csgObject::applyMatrix(const Matrix& matrix) {
 }
 
 void csgObject::refreshFaces() {
+    faceIndex.clear();
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
             face->updateBound();
@@ -203,21 +206,63 @@ void csgObject::computeVertexNormals() {
 // ---------------------------------------------------------------------------
 // Collision
 
-void csgObject::collide(CollisionPacket* packet) {
-    if (!collisionDetection)
-        return;
+namespace {
+// Float rounding of the corners and of the sweep's roots stays far below
+// these (in ellipsoid units, and relative to the coordinates): no face outside
+// the grown box can be met.
+const float SWEEP_MARGIN = 0.01f;
+const float SWEEP_MARGIN_RELATIVE = 1e-4f;
+} // namespace
+
+void csgObject::checkFace(CollisionPacket* packet, const csgPolygon* face) const {
     auto toEllipsoidSpace = [packet](const csgVertex* v) {
         const Vector3 p(static_cast<float>(v->position.x), static_cast<float>(v->position.y),
                         static_cast<float>(v->position.z));
         return p / packet->ellipsoidRadius;
     };
-    for (const auto& group : groups)
-        for (const csgPolygon* face : *group) {
-            const Vector3 a = toEllipsoidSpace(face->getA());
-            const Vector3 b = toEllipsoidSpace(face->getB());
-            const Vector3 c = toEllipsoidSpace(face->getC());
-            collisionDetection->checkTriangle(packet, &a, &b, &c);
-        }
+    const Vector3 a = toEllipsoidSpace(face->getA());
+    const Vector3 b = toEllipsoidSpace(face->getB());
+    const Vector3 c = toEllipsoidSpace(face->getC());
+    collisionDetection->checkTriangle(packet, &a, &b, &c);
+}
+
+void csgObject::collide(CollisionPacket* packet) {
+    if (!collisionDetection)
+        return;
+    // The unit sphere's path in ellipsoid space, back in world space: start and
+    // end, one radius around each.
+    const Vector3& r = packet->ellipsoidRadius;
+    const Vector3 from = packet->basePoint;
+    const Vector3 to = packet->basePoint + packet->velocity;
+    double min[3], max[3];
+    bool usable = !collideWithEveryFace;
+    const float start[3] = {from.x, from.y, from.z};
+    const float end[3] = {to.x, to.y, to.z};
+    const float radius[3] = {r.x, r.y, r.z};
+    for (int k = 0; k < 3 && usable; ++k) {
+        usable =
+            radius[k] > 0.0f && std::isfinite(start[k]) && std::isfinite(end[k]) && std::isfinite(radius[k]);
+        const float reach =
+            1.0f + SWEEP_MARGIN + SWEEP_MARGIN_RELATIVE * std::max(std::fabs(start[k]), std::fabs(end[k]));
+        min[k] = static_cast<double>(std::min(start[k], end[k]) - reach) * radius[k];
+        max[k] = static_cast<double>(std::max(start[k], end[k]) + reach) * radius[k];
+    }
+    if (!usable) {
+        for (const auto& group : groups)
+            for (const csgPolygon* face : *group)
+                checkFace(packet, face);
+        return;
+    }
+    if (!faceIndex.isBuilt()) {
+        std::vector<const csgPolygon*> all;
+        all.reserve(getNumFaces());
+        for (const auto& group : groups)
+            all.insert(all.end(), group->begin(), group->end());
+        faceIndex.build(all);
+    }
+    faceIndex.query(min, max, &nearSweep);
+    for (const csgPolygon* face : nearSweep)
+        checkFace(packet, face);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,7 +293,7 @@ csgPolygon* csgObject::addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, 
         debugLog("small polygon .................................................\n");
         return nullptr;
     }
-    group->push_back(face);
+    appendFace(group, face);
     return face;
 }
 
@@ -271,6 +316,7 @@ void csgObject::clearVertices() {
 }
 
 void csgObject::clearPolygons() {
+    faceIndex.clear();
     for (const auto& group : groups)
         for (csgPolygon* face : *group)
             delete face;

@@ -10,11 +10,13 @@
 #include "core/SceneNode.h"
 #include "core/Vector2d.h"
 #include "core/Vector3d.h"
+#include "csg/csgFaceIndex.h"
 #include "csg/csgVertexGrid.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CollisionDetection;
@@ -43,7 +45,11 @@ public:
     void scale(double x, double y, double z);
 
     int getCollisionType() override;
+    // Hands the sweep the faces near it, found through an index of the faces,
+    // in face order: the same contact as handing it every face. Asked to, it
+    // hands every face instead, so the two can be compared.
     void collide(CollisionPacket* packet) override;
+    void setCollideWithEveryFace(bool every) { collideWithEveryFace = every; }
     csgObject* asCsgObject() override;
     void render() override;
 
@@ -83,7 +89,11 @@ public:
     void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
 
     // The difference: classification and assembly. other is left changed.
-    void subtract(csgObject* other);
+    // The mends after the cut look at the faces round it; on a solid that was
+    // closed before, mending the whole solid gives the same faces, and that
+    // reach is kept so the two can be compared.
+    enum class StitchReach { NEAR_CUT, WHOLE_SOLID };
+    void subtract(csgObject* other, StitchReach reach = StitchReach::NEAR_CUT);
     void classifyFaces(const csgObject* other);
     csgPolygon* copyFace(const csgPolygon* src);
     unsigned getNumGroups() const { return static_cast<unsigned>(groups.size()); }
@@ -113,6 +123,7 @@ private:
     void refreshFaces();
     void rebuildBound();
     void computeVertexNormals();
+    void checkFace(CollisionPacket* packet, const csgPolygon* face) const;
 
     void breakAlongEdge(csgFaceGroup* group, int index, const CutEnd& start, const CutEnd& end);
     void breakAcross(csgFaceGroup* group, int index, const CutEnd& first, const CutEnd& second);
@@ -126,6 +137,17 @@ private:
     static int pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c);
     csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                            const Vector2d& uvB, const Vector2d& uvC);
+    // Where a face sits: its group and its index there.
+    struct FacePlace {
+        csgFaceGroup* group;
+        size_t index;
+        csgPolygon*& face() const { return (*group)[index]; }
+    };
+    void appendFace(csgFaceGroup* group, csgPolygon* face);
+    void destroyFace(csgPolygon* face);
+    bool isNearCut(const csgVertex* v) const;
+    std::vector<FacePlace> facesNearCut() const;
+    static void dropEmptySlots(const std::vector<FacePlace>& places);
     void recheckNearFaces(const csgObject* other);
     void removeClassifiedFaces();
     void copyInsideFaces(csgObject* other);
@@ -152,6 +174,15 @@ private:
     std::vector<std::unique_ptr<csgFaceGroup>> groups;
     std::vector<Texture*> textures;
     std::unique_ptr<csgBound> bound;
+    // While a difference runs: the corners of every face it made or destroyed
+    // in this solid. The faces round them are all the mends need to look at.
+    bool recordingCut = false;
+    StitchReach stitchReach = StitchReach::NEAR_CUT;
+    std::unordered_set<const csgVertex*> cutCorners;
+    // The collision index, made again on the first sweep after the faces change.
+    csgFaceIndex faceIndex;
+    bool collideWithEveryFace = false;
+    std::vector<const csgPolygon*> nearSweep;
 
     Matrix drawMatrix;
     GenBuffersProc glGenBuffersARB = nullptr;

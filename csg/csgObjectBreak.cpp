@@ -177,6 +177,6 @@ csgPolygon* csgObject::addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* 
     face->setUvA(uvA);
     face->setUvB(uvB);
     face->setUvC(uvC);
-    group->push_back(face);
+    appendFace(group, face);
     return face;
 }

@@ -109,8 +109,10 @@ csgPolygon* csgObject::copyFace(const csgPolygon* src) {
                       src->getUvC());
 }
 
-void csgObject::subtract(csgObject* other) {
+void csgObject::subtract(csgObject* other, StitchReach reach) {
     const uint32_t t0 = now();
+    recordingCut = true;
+    stitchReach = reach;
     debugLog("Before split!!!!!!!!!!!!!!\n");
     splitFaces(other);
     debugLog("After first split!!!!!!!!!!!!!!\n");
@@ -122,6 +124,8 @@ void csgObject::subtract(csgObject* other) {
     removeClassifiedFaces();
     copyInsideFaces(other);
     stitchCracks();
+    recordingCut = false;
+    cutCorners.clear();
     resetAfterDifference();
     const long elapsed = static_cast<long>(now() - t0);
     computeVertexNormals();
@@ -135,7 +139,7 @@ void csgObject::removeClassifiedFaces() {
         while (i < group->size()) {
             csgPolygon* face = (*group)[i];
             if (face->getStatus() == INSIDE || face->getStatus() == SAME) {
-                delete face;
+                destroyFace(face);
                 eraseAt(group.get(), static_cast<int>(i));
             } else {
                 ++i;

@@ -102,15 +102,15 @@ void csgObject::splitFaces(csgObject* other) {
                         // The break only reproduced the face: keep one of
                         // the two at index i and go on with the next f2.
                         if (i == g->size() - 1) {
-                            delete f1;
+                            destroyFace(f1);
                             f1 = (*g)[i];
                         } else {
                             g->insert(g->begin() + static_cast<std::ptrdiff_t>(i), f1);
-                            delete g->back();
+                            destroyFace(g->back());
                             g->pop_back();
                         }
                     } else {
-                        delete f1;
+                        destroyFace(f1);
                         broken = true;
                     }
                 }

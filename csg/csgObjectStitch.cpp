@@ -6,6 +6,11 @@
 // broken at the vertices on it. Only where a crack is left do the coarser
 // mends run: corners a few tolerances apart are welded, flaps dropped, slits
 // filled; a solid without a crack is never touched by them.
+// Every mend looks only at the faces round the cut: those with a corner that
+// a face made or destroyed by this difference had. Edges with such a corner
+// are counted exactly (all their faces are among those looked at); any other
+// edge lay in the surface as it was before and is taken as matched, so faces
+// the crater never reached stay exactly as they were, closed or not.
 #include "csg/csgObject.h"
 
 #include "csg/csgConstants.h"
@@ -14,13 +19,28 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <memory>
+#include <functional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
 typedef std::pair<const csgVertex*, const csgVertex*> Edge;
+
+struct EdgeHash {
+    size_t operator()(const Edge& e) const {
+        const size_t h = std::hash<const void*>()(e.first);
+        return h ^ (std::hash<const void*>()(e.second) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    }
+};
+
+struct CornersHash {
+    size_t operator()(const std::array<const csgVertex*, 3>& key) const {
+        const EdgeHash pair;
+        return pair({key[0], key[1]}) ^ (std::hash<const void*>()(key[2]) * 31);
+    }
+};
 
 // Rounds of stitching; one nearly always closes everything, a second takes
 // the faces that had cracks on two of their edges.
@@ -55,29 +75,97 @@ bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
     return false;
 }
 
-std::map<Edge, int> directedEdges(const std::vector<std::unique_ptr<csgFaceGroup>>& groups) {
-    std::map<Edge, int> directed;
-    for (const auto& group : groups)
-        for (const csgPolygon* f : *group) {
-            ++directed[{f->getA(), f->getB()}];
-            ++directed[{f->getB(), f->getC()}];
-            ++directed[{f->getC(), f->getA()}];
+// How often each directed edge round the cut is used by a face. An edge away
+// from the cut is not in the table and counts as matched by its reverse.
+class EdgeCounts {
+public:
+    template <typename Places, typename NearCut> EdgeCounts(const Places& places, NearCut nearCut) {
+        counts.reserve(3 * places.size());
+        for (const auto& place : places) {
+            const csgPolygon* f = place.face();
+            const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
+            for (int k = 0; k < 3; ++k) {
+                const csgVertex* from = corner[k];
+                const csgVertex* to = corner[(k + 1) % 3];
+                if (nearCut(from) || nearCut(to))
+                    ++counts[{from, to}];
+            }
         }
-    return directed;
-}
+    }
+    bool counted(const csgVertex* from, const csgVertex* to) const { return counts.count({from, to}) != 0; }
+    int countOf(const csgVertex* from, const csgVertex* to) const {
+        const auto found = counts.find({from, to});
+        return found == counts.end() ? 0 : found->second;
+    }
+    // Used more often than its reverse; never for an edge away from the cut.
+    bool overused(const csgVertex* from, const csgVertex* to) const {
+        return counted(from, to) && countOf(from, to) > countOf(to, from);
+    }
+    const std::unordered_map<Edge, int, EdgeHash>& all() const { return counts; }
 
-int countOf(const std::map<Edge, int>& directed, const csgVertex* from, const csgVertex* to) {
-    const auto found = directed.find({from, to});
-    return found == directed.end() ? 0 : found->second;
-}
+private:
+    std::unordered_map<Edge, int, EdgeHash> counts;
+};
 } // namespace
 
+void csgObject::appendFace(csgFaceGroup* group, csgPolygon* face) {
+    group->push_back(face);
+    faceIndex.clear();
+    if (recordingCut)
+        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+}
+
+void csgObject::destroyFace(csgPolygon* face) {
+    faceIndex.clear();
+    if (recordingCut)
+        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+    delete face;
+}
+
+bool csgObject::isNearCut(const csgVertex* v) const {
+    return stitchReach == StitchReach::WHOLE_SOLID || cutCorners.count(v) != 0;
+}
+
+// In group order, as the mends have always visited them: the order decides
+// which of two doubled faces stays and where new pieces land.
+std::vector<csgObject::FacePlace> csgObject::facesNearCut() const {
+    std::vector<FacePlace> places;
+    const bool whole = stitchReach == StitchReach::WHOLE_SOLID;
+    std::unordered_set<const csgPolygon*> reached;
+    if (!whole) {
+        for (const csgVertex* v : cutCorners)
+            reached.insert(v->faces.begin(), v->faces.end());
+        if (reached.empty())
+            return places;
+    }
+    places.reserve(whole ? getNumFaces() : reached.size());
+    for (const auto& group : groups) {
+        for (size_t i = 0; i < group->size(); ++i)
+            if (whole || reached.count((*group)[i]))
+                places.push_back({group.get(), i});
+        if (!whole && places.size() == reached.size())
+            break;
+    }
+    return places;
+}
+
+void csgObject::dropEmptySlots(const std::vector<FacePlace>& places) {
+    csgFaceGroup* last = nullptr;
+    for (const FacePlace& place : places) {
+        if (place.group == last)
+            continue;
+        last = place.group;
+        last->erase(std::remove(last->begin(), last->end(), nullptr), last->end());
+    }
+}
+
 bool csgObject::stitchRound() {
-    const std::map<Edge, int> directed = directedEdges(groups);
-    std::set<Edge> open;
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    std::unordered_set<Edge, EdgeHash> open;
     std::set<csgVertex*> ends;
-    for (const auto& entry : directed)
-        if (!directed.count({entry.first.second, entry.first.first})) {
+    for (const auto& entry : edges.all())
+        if (!edges.counted(entry.first.second, entry.first.first)) {
             open.insert(entry.first);
             ends.insert(const_cast<csgVertex*>(entry.first.first));
             ends.insert(const_cast<csgVertex*>(entry.first.second));
@@ -86,60 +174,56 @@ bool csgObject::stitchRound() {
         return false;
 
     bool changed = false;
-    for (const auto& group : groups) {
-        const size_t count = group->size();
-        for (size_t i = 0; i < count; ++i) {
-            csgPolygon* f = (*group)[i];
-            if (!f)
+    for (const FacePlace& place : places) {
+        csgPolygon* f = place.face();
+        csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
+        const Vector2d uv[3] = {f->getUvA(), f->getUvB(), f->getUvC()};
+        for (int k = 0; k < 3; ++k) {
+            csgVertex* from = corner[k];
+            csgVertex* to = corner[(k + 1) % 3];
+            if (!open.count({from, to}))
                 continue;
-            csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
-            const Vector2d uv[3] = {f->getUvA(), f->getUvB(), f->getUvC()};
-            for (int k = 0; k < 3; ++k) {
-                csgVertex* from = corner[k];
-                csgVertex* to = corner[(k + 1) % 3];
-                if (!open.count({from, to}))
+            csgVertex* apex = corner[(k + 2) % 3];
+            std::vector<std::pair<double, csgVertex*>> onEdge;
+            for (csgVertex* v : ends) {
+                if (v == from || v == to || v == apex)
                     continue;
-                csgVertex* apex = corner[(k + 2) % 3];
-                std::vector<std::pair<double, csgVertex*>> onEdge;
-                for (csgVertex* v : ends) {
-                    if (v == from || v == to || v == apex)
-                        continue;
-                    const double t = alongEdge(v->position, from->position, to->position);
-                    if (t > 0.0)
-                        onEdge.push_back({t, v});
-                }
-                if (onEdge.empty())
-                    continue;
-                std::sort(onEdge.begin(), onEdge.end());
-                onEdge.push_back({1.0, to});
-                // A fan from the opposite corner over the points on the edge,
-                // unless one of its pieces would be no face at all.
-                bool sound = true;
-                const csgVertex* previous = from;
-                for (const auto& point : onEdge) {
-                    sound = sound && pieceKind(previous, point.second, apex) == PIECE_KEPT;
-                    previous = point.second;
-                }
-                if (!sound)
-                    continue;
-                const Vector2d& apexUv = uv[(k + 2) % 3];
-                csgVertex* last = from;
-                Vector2d lastUv = uv[k];
-                for (const auto& point : onEdge) {
-                    const Vector2d pointUv =
-                        point.second == to ? uv[(k + 1) % 3] : interpolateTexCoord(f, point.second->position);
-                    addPieceUV(group.get(), last, point.second, apex, lastUv, pointUv, apexUv);
-                    last = point.second;
-                    lastUv = pointUv;
-                }
-                delete f;
-                (*group)[i] = nullptr;
-                changed = true;
-                break;
+                const double t = alongEdge(v->position, from->position, to->position);
+                if (t > 0.0)
+                    onEdge.push_back({t, v});
             }
+            if (onEdge.empty())
+                continue;
+            std::sort(onEdge.begin(), onEdge.end());
+            onEdge.push_back({1.0, to});
+            // A fan from the opposite corner over the points on the edge,
+            // unless one of its pieces would be no face at all.
+            bool sound = true;
+            const csgVertex* previous = from;
+            for (const auto& point : onEdge) {
+                sound = sound && pieceKind(previous, point.second, apex) == PIECE_KEPT;
+                previous = point.second;
+            }
+            if (!sound)
+                continue;
+            const Vector2d& apexUv = uv[(k + 2) % 3];
+            csgVertex* last = from;
+            Vector2d lastUv = uv[k];
+            for (const auto& point : onEdge) {
+                const Vector2d pointUv =
+                    point.second == to ? uv[(k + 1) % 3] : interpolateTexCoord(f, point.second->position);
+                addPieceUV(place.group, last, point.second, apex, lastUv, pointUv, apexUv);
+                last = point.second;
+                lastUv = pointUv;
+            }
+            destroyFace(f);
+            place.face() = nullptr;
+            changed = true;
+            break;
         }
-        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
     }
+    if (changed)
+        dropEmptySlots(places);
     return changed;
 }
 
@@ -148,43 +232,37 @@ bool csgObject::stitchRound() {
 // form a fin of no volume. The pair is no surface at all and goes. A face
 // that a chain of breaks near the tolerance made twice is kept once.
 void csgObject::dropDoubledFaces() {
-    struct Place {
-        csgFaceGroup* group;
-        size_t index;
-    };
-    std::map<std::array<const csgVertex*, 3>, std::vector<Place>> byCorners;
-    for (const auto& group : groups)
-        for (size_t i = 0; i < group->size(); ++i) {
-            const csgPolygon* f = (*group)[i];
-            std::array<const csgVertex*, 3> key = {f->getA(), f->getB(), f->getC()};
-            std::sort(key.begin(), key.end());
-            byCorners[key].push_back({group.get(), i});
-        }
+    const std::vector<FacePlace> places = facesNearCut();
+    std::unordered_map<std::array<const csgVertex*, 3>, std::vector<FacePlace>, CornersHash> byCorners;
+    for (const FacePlace& place : places) {
+        const csgPolygon* f = place.face();
+        std::array<const csgVertex*, 3> key = {f->getA(), f->getB(), f->getC()};
+        std::sort(key.begin(), key.end());
+        byCorners[key].push_back(place);
+    }
     bool dropped = false;
     for (auto& entry : byCorners) {
-        std::vector<Place>& places = entry.second;
-        for (size_t p = 0; p < places.size(); ++p)
-            for (size_t q = p + 1; q < places.size(); ++q) {
-                csgPolygon*& f = (*places[p].group)[places[p].index];
-                csgPolygon*& g = (*places[q].group)[places[q].index];
+        std::vector<FacePlace>& same = entry.second;
+        for (size_t p = 0; p < same.size(); ++p)
+            for (size_t q = p + 1; q < same.size(); ++q) {
+                csgPolygon*& f = same[p].face();
+                csgPolygon*& g = same[q].face();
                 if (!f || !g)
                     continue;
                 const bool twin = sameCorners(f, g, false);
                 if (!twin && !sameCorners(f, g, true))
                     continue;
-                delete g;
+                destroyFace(g);
                 g = nullptr;
                 if (!twin) {
-                    delete f;
+                    destroyFace(f);
                     f = nullptr;
                 }
                 dropped = true;
             }
     }
-    if (!dropped)
-        return;
-    for (const auto& group : groups)
-        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+    if (dropped)
+        dropEmptySlots(places);
 }
 
 // Where the two solids' cuts nearly meet a corner or each other, the cut
@@ -195,10 +273,11 @@ void csgObject::dropDoubledFaces() {
 // collapses the hole or the fold; the faces it flattens go. Vertices of the
 // closed surface around are left alone.
 bool csgObject::weldCrackCorners() {
-    const std::map<Edge, int> directed = directedEdges(groups);
-    std::set<const csgVertex*> loose;
-    for (const auto& entry : directed) {
-        if (entry.second != 1 || countOf(directed, entry.first.second, entry.first.first) != 1) {
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    std::unordered_set<const csgVertex*> loose;
+    for (const auto& entry : edges.all()) {
+        if (entry.second != 1 || edges.countOf(entry.first.second, entry.first.first) != 1) {
             loose.insert(entry.first.first);
             loose.insert(entry.first.second);
         }
@@ -210,7 +289,7 @@ bool csgObject::weldCrackCorners() {
     for (csgVertex* v : vertices)
         if (loose.count(v))
             order.push_back(v);
-    std::map<const csgVertex*, csgVertex*> weldTo;
+    std::unordered_map<const csgVertex*, csgVertex*> weldTo;
     for (size_t i = 0; i < order.size(); ++i) {
         if (weldTo.count(order[i]))
             continue;
@@ -225,26 +304,27 @@ bool csgObject::weldCrackCorners() {
     }
     if (weldTo.empty())
         return false;
+    // A welded corner may lie just off the cut; all its faces move with it.
+    for (const auto& entry : weldTo)
+        cutCorners.insert(entry.first);
+    const std::vector<FacePlace> moved = facesNearCut();
     auto target = [&weldTo](csgVertex* v) {
         const auto found = weldTo.find(v);
         return found == weldTo.end() ? v : found->second;
     };
-    for (const auto& group : groups) {
-        const size_t count = group->size();
-        for (size_t i = 0; i < count; ++i) {
-            csgPolygon* f = (*group)[i];
-            csgVertex* a = target(f->getA());
-            csgVertex* b = target(f->getB());
-            csgVertex* c = target(f->getC());
-            if (a == f->getA() && b == f->getB() && c == f->getC())
-                continue;
-            if (pieceKind(a, b, c) == PIECE_KEPT)
-                addPieceUV(group.get(), a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
-            delete f;
-            (*group)[i] = nullptr;
-        }
-        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+    for (const FacePlace& place : moved) {
+        csgPolygon* f = place.face();
+        csgVertex* a = target(f->getA());
+        csgVertex* b = target(f->getB());
+        csgVertex* c = target(f->getC());
+        if (a == f->getA() && b == f->getB() && c == f->getC())
+            continue;
+        if (pieceKind(a, b, c) == PIECE_KEPT)
+            addPieceUV(place.group, a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
+        destroyFace(f);
+        place.face() = nullptr;
     }
+    dropEmptySlots(moved);
     return true;
 }
 
@@ -252,41 +332,41 @@ bool csgObject::weldCrackCorners() {
 // same strip already lies over the surface like a flap: each of its edges is
 // used more often than its reverse. Taking it away leaves the strip covered once.
 bool csgObject::dropFlaps() {
-    const std::map<Edge, int> directed = directedEdges(groups);
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     bool dropped = false;
-    for (const auto& group : groups) {
-        for (csgPolygon*& f : *group) {
-            const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
-            bool flap = true;
-            for (int k = 0; k < 3 && flap; ++k)
-                flap = countOf(directed, corner[k], corner[(k + 1) % 3]) >
-                       countOf(directed, corner[(k + 1) % 3], corner[k]);
-            if (!flap)
-                continue;
-            delete f;
-            f = nullptr;
-            dropped = true;
-        }
-        group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+    for (const FacePlace& place : places) {
+        csgPolygon*& f = place.face();
+        const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
+        bool flap = true;
+        for (int k = 0; k < 3 && flap; ++k)
+            flap = edges.overused(corner[k], corner[(k + 1) % 3]);
+        if (!flap)
+            continue;
+        destroyFace(f);
+        f = nullptr;
+        dropped = true;
     }
+    if (dropped)
+        dropEmptySlots(places);
     return dropped;
 }
 
 // The opposite near-miss: a strip that neither side covered. Its unmatched
 // edges run round it once; a thin enough loop is closed with a fan over it.
 void csgObject::fillSlits() {
-    const std::map<Edge, int> directed = directedEdges(groups);
-    std::map<csgVertex*, csgVertex*> next;
-    std::set<csgVertex*> forked;
-    for (const auto& entry : directed) {
-        if (entry.second != 1 || countOf(directed, entry.first.second, entry.first.first) != 0)
+    const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
+    std::unordered_map<csgVertex*, csgVertex*> next;
+    std::unordered_set<csgVertex*> forked;
+    for (const auto& entry : edges.all()) {
+        if (entry.second != 1 || edges.counted(entry.first.second, entry.first.first))
             continue;
         csgVertex* from = const_cast<csgVertex*>(entry.first.first);
         if (next.count(from))
             forked.insert(from);
         next[from] = const_cast<csgVertex*>(entry.first.second);
     }
-    std::set<csgVertex*> done;
+    std::unordered_set<csgVertex*> done;
     for (csgVertex* v : vertices) {
         if (!next.count(v) || done.count(v))
             continue;
@@ -341,23 +421,11 @@ void csgObject::stitchRounds() {
             return;
 }
 
-// Runs after every crater, so it sorts a flat list rather than build a map.
+// A directed edge used twice, or one without its reverse.
 bool csgObject::hasLooseEdges() const {
-    std::vector<Edge> edges;
-    edges.reserve(3 * getNumFaces());
-    for (const auto& group : groups)
-        for (const csgPolygon* f : *group) {
-            edges.push_back({f->getA(), f->getB()});
-            edges.push_back({f->getB(), f->getC()});
-            edges.push_back({f->getC(), f->getA()});
-        }
-    std::sort(edges.begin(), edges.end());
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (i + 1 < edges.size() && edges[i + 1] == edges[i])
+    const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
+    for (const auto& entry : edges.all())
+        if (entry.second > 1 || !edges.counted(entry.first.second, entry.first.first))
             return true;
-        const Edge reverse(edges[i].second, edges[i].first);
-        if (!std::binary_search(edges.begin(), edges.end(), reverse))
-            return true;
-    }
     return false;
 }

@@ -4,6 +4,7 @@
 #   scripts/deps.sh play        building the game and its data, and playing it
 #   scripts/deps.sh play test   that and the test tool-chain (GoogleTest, Google
 #                               Benchmark, Xvfb, xdotool, ImageMagick, clang)
+#   scripts/deps.sh ... bench   also CGAL, the crater benchmark's timing reference
 set -euo pipefail
 
 # xfonts-base gives the X server the fonts SDL draws its own message box with;
@@ -20,6 +21,7 @@ test=(
     xvfb xauth xdotool imagemagick
     clang libclang-rt-14-dev clang-format
 )
+bench=(libcgal-dev)
 
 [ $# -gt 0 ] || set -- play
 packages=()
@@ -27,8 +29,9 @@ for set in "$@"; do
     case "$set" in
     play) packages+=("${play[@]}") ;;
     test) packages+=("${test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
     *)
-        echo "usage: $0 play [test]" >&2
+        echo "usage: $0 play [test] [bench]" >&2
         exit 2
         ;;
     esac

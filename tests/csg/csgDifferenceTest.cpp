@@ -59,6 +59,51 @@ TEST_F(csgDifference, AFarCraterOrAMissingOneLeavesTheSolidAsItWas) {
     EXPECT_EQ(box->getArrayCorners(), 36u); // the arrays are rebuilt all the same
 }
 
+// An open surface: a flat sheet of two triangles and, far from it, a lone
+// triangle. Its edges are open, so the mends would take it for a flap; a crater
+// that never reaches a face must leave it as it was.
+TEST_F(csgDifference, FacesOfAnOpenSurfaceTheCraterNeverReachedStayAsTheyWere) {
+    CsgFileBuilder open;
+    open.beginGroup("grass");
+    const int s0 = open.addVertex(Vector3d(-4, 0, -4), 0, 0);
+    const int s1 = open.addVertex(Vector3d(-4, 0, 4), 0, 1);
+    const int s2 = open.addVertex(Vector3d(4, 0, 4), 1, 1);
+    const int s3 = open.addVertex(Vector3d(4, 0, -4), 1, 0);
+    open.addFace(s0, s1, s2);
+    open.addFace(s0, s2, s3);
+    const int t0 = open.addVertex(Vector3d(20, 0, 20), 0, 0);
+    const int t1 = open.addVertex(Vector3d(20, 0, 22), 0, 1);
+    const int t2 = open.addVertex(Vector3d(22, 0, 22), 1, 1);
+    open.addFace(t0, t1, t2);
+    const struct {
+        const char* crater;
+        bool missing;
+        Vector3d centre;
+        bool cutsSheet;
+    } cases[] = {{"missing", true, Vector3d(0, 0, 0), false},
+                 {"far", false, Vector3d(-20, 0, 20), false},
+                 {"into the sheet", false, Vector3d(0.3, 0, -0.2), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crater);
+        auto surface = solid("open", open.text());
+        const std::string before = describeExactly(*surface);
+        csgObject crater;
+        if (!c.missing)
+            crater.load(writeCsg(dir.path(), "crater", csgSphereText(c.centre, 1.0, 3)));
+        surface->subtract(&crater);
+        if (!c.cutsSheet) {
+            EXPECT_EQ(describeExactly(*surface), before);
+            continue;
+        }
+        EXPECT_GT(surface->getNumFaces(), 3u);
+        bool loneKept = false;
+        for (const csgPolygon* f : *surface->getGroup(0))
+            loneKept = loneKept || (f->getA()->position.x == 20 && f->getB()->position.z == 22 &&
+                                    f->getC()->position.x == 22 && f->getUvC().x == 1);
+        EXPECT_TRUE(loneKept) << "the lone triangle far from the crater went";
+    }
+}
+
 TEST_F(csgDifference, ASymmetricSphereTakesItsShareOfTheCube) {
     const struct {
         const char* where;
@@ -156,3 +201,4 @@ TEST_F(csgDifference, DumpFacesListsAGroupAndTheFace) {
     EXPECT_EQ(text.find("11 \n"), std::string::npos); // all but the last face
     EXPECT_NE(text.find("\nstupid a \nFACEA\nv0 \nx0 y0 z0 \n"), std::string::npos);
 }
+

@@ -78,6 +78,26 @@ TEST_P(csgRealSoakNearMiss, StaysClosed) {
     ADD_FAILURE() << run.level << "/" << run.solid << " is not placed by the levels";
 }
 
+// These runs are the ones whose cracks the mends close, coarse mends
+// included: mending round each cut must leave the very faces that mending the
+// whole solid leaves, in the same groups and order, crater after crater.
+TEST_P(csgRealSoakNearMiss, MendingRoundTheCutLeavesTheWholeSolidsFaces) {
+    CsgTestRegistry registry;
+    const NearMiss& run = GetParam();
+    for (const CsgPiecePlacement& p : csgLevelPlacements())
+        if (p.level == run.level && p.solid == run.solid) {
+            const CsgRealSoakResult nearCut =
+                csgRealSoak(p, run.seed, run.craters, 1, csgObject::StitchReach::NEAR_CUT);
+            const CsgRealSoakResult whole =
+                csgRealSoak(p, run.seed, run.craters, 1, csgObject::StitchReach::WHOLE_SOLID);
+            EXPECT_EQ(nearCut.failures, 0);
+            EXPECT_EQ(nearCut.cut, whole.cut);
+            EXPECT_TRUE(nearCut.mesh == whole.mesh) << "the two reaches part ways";
+            return;
+        }
+    ADD_FAILURE() << run.level << "/" << run.solid << " is not placed by the levels";
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss,
                          ::testing::Values(NearMiss{"twinpeaks", "rock_stack", 1, 16},
                                            NearMiss{"mainland", "isle_a", 2, 31},

@@ -24,7 +24,8 @@ struct SoakResult {
 // crater lands at a random point near the top of the slab's bound. Craters
 // alternate between a sphere symmetric about the axes (whose facets line up
 // with each other from crater to crater) and a latitude-longitude one.
-SoakResult runSoak(const std::string& dir, unsigned seed) {
+SoakResult runSoak(const std::string& dir, unsigned seed, int craters = CRATERS,
+                   csgObject::StitchReach reach = csgObject::StitchReach::NEAR_CUT) {
     SoakResult result;
     const std::string slabPath = writeCsg(
         dir, "slab",
@@ -43,7 +44,7 @@ SoakResult runSoak(const std::string& dir, unsigned seed) {
     auto uniform = [](double lo, double hi) { return lo + (hi - lo) * crtRand() / CRT_RAND_MAX; };
     const csgBound box = *terrain.getBound();
     double volume = signedVolume(meshOf(terrain));
-    for (int k = 0; k < CRATERS; ++k) {
+    for (int k = 0; k < craters; ++k) {
         const double radius = RADII[k % 3];
         const std::string craterPath =
             writeCsg(dir, "crater",
@@ -56,7 +57,7 @@ SoakResult runSoak(const std::string& dir, unsigned seed) {
         const double y = uniform(box.yMax - 6.0, box.yMax);
         const double z = uniform(box.zMin, box.zMax);
         crater.translate(x, y, z);
-        terrain.subtract(&crater);
+        terrain.subtract(&crater, reach);
 
         const CsgMesh mesh = meshOf(terrain);
         const CsgClosedness closed = checkClosed(mesh);
@@ -83,4 +84,15 @@ TEST(csgSoak, TwoHundredCratersKeepTheSlabClosedAndRepeatable) {
     const SoakResult second = runSoak(dir.path(), 4711);
     EXPECT_EQ(second.failures, 0);
     EXPECT_TRUE(first.mesh == second.mesh) << "two runs with one seed differ";
+}
+
+// The mends after each cut look only at the faces round it; on a closed slab
+// mending the whole solid instead must give the same faces in the same order.
+TEST(csgSoak, MendingRoundTheCutLeavesTheWholeSolidsFaces) {
+    CsgTestRegistry registry;
+    TempDir dir;
+    const SoakResult nearCut = runSoak(dir.path(), 815, 60, csgObject::StitchReach::NEAR_CUT);
+    const SoakResult whole = runSoak(dir.path(), 815, 60, csgObject::StitchReach::WHOLE_SOLID);
+    ASSERT_EQ(nearCut.failures, 0);
+    EXPECT_TRUE(nearCut.mesh == whole.mesh) << "the two reaches part ways";
 }

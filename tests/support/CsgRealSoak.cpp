@@ -111,7 +111,8 @@ namespace {
 // the next crater is loaded and put in place but not cut, so a failing crater
 // can be replayed and looked at.
 CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int craters, int maxFailures,
-                          csgObject* piece, csgObject* pending) {
+                          csgObject* piece, csgObject* pending,
+                          csgObject::StitchReach reach = csgObject::StitchReach::NEAR_CUT) {
     CsgRealSoakResult result;
     if (!GameLoader::placePiece(piece, placement)) {
         result.failures = 1;
@@ -139,7 +140,7 @@ CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int
         crater->translate(fx, fy, fz);
         if (crater == pending)
             break;
-        piece->subtract(crater);
+        piece->subtract(crater, reach);
         ++result.cut;
 
         const CsgMesh mesh = meshOf(*piece);
@@ -163,10 +164,10 @@ CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int
 }
 } // namespace
 
-CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters,
-                              int maxFailures) {
+CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters, int maxFailures,
+                              csgObject::StitchReach reach) {
     csgObject piece;
-    return runSoak(placement, seed, craters, maxFailures, &piece, nullptr);
+    return runSoak(placement, seed, craters, maxFailures, &piece, nullptr, reach);
 }
 
 bool csgRealSoakReplay(const CsgPiecePlacement& placement, unsigned seed, int crater, csgObject* piece,

@@ -6,12 +6,11 @@
 #pragma once
 
 #include "core/Vector3d.h"
+#include "csg/csgObject.h"
 #include "game/GameLoader.h"
 
 #include <string>
 #include <vector>
-
-class csgObject;
 
 // A piece as a level places it, with the level's name for the messages.
 struct CsgPiecePlacement : GameLoader::PiecePlacement {
@@ -40,9 +39,11 @@ struct CsgRealSoakResult {
 // Seeds the game's random sequence with seed and cuts craters one after the
 // other, checking after each that the solid is closed, that its volume did
 // not grow and that every corner is in its vertex list. Stops early after
-// maxFailures failed craters. The same seed gives the same mesh.
+// maxFailures failed craters. The same seed gives the same mesh, whichever
+// reach the mends after each cut have.
 CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters,
-                              int maxFailures = 3);
+                              int maxFailures = 3,
+                              csgObject::StitchReach reach = csgObject::StitchReach::NEAR_CUT);
 // Replays the run of seed up to crater number crater: piece is left as it was
 // before that crater, pending holds the crater in place, not yet cut. False
 // when an earlier crater already failed or the run ended before.

@@ -23,6 +23,7 @@ class CollisionDetection;
 class Texture;
 class csgBound;
 class csgPolygon;
+class csgRayTarget;
 class csgSegment;
 class csgVertex;
 struct CollisionPacket;
@@ -89,9 +90,12 @@ public:
     void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
 
     // The difference: classification and assembly. other is left changed.
-    // The mends after the cut look at the faces round it; on a solid that was
-    // closed before, mending the whole solid gives the same faces, and that
-    // reach is kept so the two can be compared.
+    // The mends after the cut look at the faces round it, and only the
+    // vertices whose faces changed get a new normal, and rays pass over the
+    // faces they cannot meet early; on a solid that was closed before,
+    // mending and shading the whole solid, and walking every face for every
+    // ray, gives the same faces and normals: that reach is kept so the two
+    // can be compared.
     enum class StitchReach { NEAR_CUT, WHOLE_SOLID };
     void subtract(csgObject* other, StitchReach reach = StitchReach::NEAR_CUT);
     void classifyFaces(const csgObject* other);
@@ -123,6 +127,7 @@ private:
     void refreshFaces();
     void rebuildBound();
     void computeVertexNormals();
+    std::vector<csgVertex*> verticesToReshade() const;
     void checkFace(CollisionPacket* packet, const csgPolygon* face) const;
 
     void breakAlongEdge(csgFaceGroup* group, int index, const CutEnd& start, const CutEnd& end);
@@ -148,6 +153,7 @@ private:
     bool isNearCut(const csgVertex* v) const;
     std::vector<FacePlace> facesNearCut() const;
     static void dropEmptySlots(const std::vector<FacePlace>& places);
+    std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     void recheckNearFaces(const csgObject* other);
     void removeClassifiedFaces();
     void copyInsideFaces(csgObject* other);
@@ -175,10 +181,11 @@ private:
     std::vector<Texture*> textures;
     std::unique_ptr<csgBound> bound;
     // While a difference runs: the corners of every face it made or destroyed
-    // in this solid. The faces round them are all the mends need to look at.
+    // in this solid. The faces round them are all the mends need to look at,
+    // and they are the only vertices whose normals change.
     bool recordingCut = false;
     StitchReach stitchReach = StitchReach::NEAR_CUT;
-    std::unordered_set<const csgVertex*> cutCorners;
+    std::unordered_set<csgVertex*> cutCorners;
     // The collision index, made again on the first sweep after the faces change.
     csgFaceIndex faceIndex;
     bool collideWithEveryFace = false;

@@ -8,10 +8,12 @@
 #include "core/Timer.h"
 #include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,6 +22,14 @@ uint32_t now() {
     return timer ? timer->getTime() : 0;
 }
 } // namespace
+
+// The whole-solid path of the difference walks every face for every ray, as
+// the proof that the laid-out faces change nothing.
+std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) const {
+    if (stitchReach == StitchReach::WHOLE_SOLID || other->stitchReach == StitchReach::WHOLE_SOLID)
+        return nullptr;
+    return std::make_unique<csgRayTarget>(*other);
+}
 
 void csgObject::classifyFaces(const csgObject* other) {
     // A sliver lies along a cut as often as not: its long edge can join two
@@ -40,6 +50,7 @@ void csgObject::classifyFaces(const csgObject* other) {
             c->addAdjacentVertex(a);
             c->addAdjacentVertex(b);
         }
+    const std::unique_ptr<csgRayTarget> laidOut = layOutForRays(other);
     std::vector<csgPolygon*> slivers;
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
@@ -49,7 +60,7 @@ void csgObject::classifyFaces(const csgObject* other) {
             }
             if (face->simpleClassify())
                 continue;
-            face->rayTraceClassify(other);
+            face->rayTraceClassify(other, laidOut.get());
             const int status = face->getStatus();
             if (status == UNKNOWN)
                 continue;
@@ -61,7 +72,7 @@ void csgObject::classifyFaces(const csgObject* other) {
     // ray decides only for itself and is never spread.
     for (csgPolygon* face : slivers)
         if (!face->simpleClassify())
-            face->rayTraceClassify(other);
+            face->rayTraceClassify(other, laidOut.get());
 }
 
 // Spreading a face's side over its neighbours trusts the cut to enclose every
@@ -73,13 +84,14 @@ void csgObject::classifyFaces(const csgObject* other) {
 void csgObject::recheckNearFaces(const csgObject* other) {
     if (!other->bound)
         return;
+    const std::unique_ptr<csgRayTarget> laidOut = layOutForRays(other);
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
             if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
                 continue;
             const int spread = face->getStatus();
             face->setStatus(UNKNOWN);
-            face->rayTraceClassify(other);
+            face->rayTraceClassify(other, laidOut.get());
             if (face->getStatus() == UNKNOWN)
                 face->setStatus(spread);
         }
@@ -125,10 +137,15 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     copyInsideFaces(other);
     stitchCracks();
     recordingCut = false;
+    const std::vector<csgVertex*> reshade = verticesToReshade();
     cutCorners.clear();
     resetAfterDifference();
     const long elapsed = static_cast<long>(now() - t0);
-    computeVertexNormals();
+    if (reach == StitchReach::WHOLE_SOLID)
+        computeVertexNormals();
+    else
+        for (csgVertex* v : reshade)
+            v->computeNormal();
     buildArrays();
     debugLog(" csgObject: Needed time for CSG boolean Operation %ld \n", elapsed);
 }

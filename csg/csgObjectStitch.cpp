@@ -123,7 +123,18 @@ void csgObject::destroyFace(csgPolygon* face) {
 }
 
 bool csgObject::isNearCut(const csgVertex* v) const {
-    return stitchReach == StitchReach::WHOLE_SOLID || cutCorners.count(v) != 0;
+    return stitchReach == StitchReach::WHOLE_SOLID || cutCorners.count(const_cast<csgVertex*>(v)) != 0;
+}
+
+// Only a vertex whose faces the difference changed has a new normal; one that
+// lost all its faces is about to go.
+std::vector<csgVertex*> csgObject::verticesToReshade() const {
+    std::vector<csgVertex*> reshade;
+    reshade.reserve(cutCorners.size());
+    for (csgVertex* v : cutCorners)
+        if (!v->faces.empty())
+            reshade.push_back(v);
+    return reshade;
 }
 
 // In group order, as the mends have always visited them: the order decides
@@ -289,7 +300,7 @@ bool csgObject::weldCrackCorners() {
     for (csgVertex* v : vertices)
         if (loose.count(v))
             order.push_back(v);
-    std::unordered_map<const csgVertex*, csgVertex*> weldTo;
+    std::unordered_map<csgVertex*, csgVertex*> weldTo;
     for (size_t i = 0; i < order.size(); ++i) {
         if (weldTo.count(order[i]))
             continue;

@@ -13,6 +13,7 @@
 #include <memory>
 
 class csgObject;
+class csgRayTarget;
 class csgVertex;
 
 // Results of the edge tests of the point-in-face test.
@@ -47,7 +48,9 @@ public:
     static int linePositionInZ(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd);
     // For a point of the face's plane: inside the face or on its border.
     bool hasPoint(const Vector3d& point) const;
-    void rayTraceClassify(const csgObject* other);
+    // laidOut, when given, is other's faces laid out for rays: the same
+    // answer, sooner.
+    void rayTraceClassify(const csgObject* other, const csgRayTarget* laidOut = nullptr);
 
     csgVertex* getA() const { return a; }
     csgVertex* getB() const { return b; }

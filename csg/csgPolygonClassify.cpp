@@ -4,6 +4,7 @@
 #include "csg/csgLine.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <cmath>
@@ -74,6 +75,68 @@ bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* h
     }
     return clean;
 }
+
+// Beyond these a face's plane is met behind the ray's start, or farther than
+// the nearest hit, by far more than any rounding of the distance: the pass
+// would not look at the face, so it is skipped without working out where.
+const double BEHIND_START = -1e-6;
+const double FARTHER_FACTOR = 0.99;
+
+double along(const Vector3d& p, int axis) {
+    return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
+}
+
+// The pass of castRay over a laid-out solid, when the ray lies in no face's
+// plane (false, and nothing done, otherwise): each face is met with the same
+// arithmetic and in the same order, but faces that cannot be hit are passed
+// over early. A point outside a face's range along its run axis is outside
+// the face by the point-in-face test itself.
+bool castRayQuickly(const csgLine& ray, const csgRayTarget& target, RayHit* hit) {
+    const Vector3d& start = ray.getPoint();
+    const Vector3d& direction = ray.getDirection();
+    const std::vector<csgRayTarget::Face>& faces = target.getFaces();
+    for (const csgRayTarget::Face& f : faces) {
+        const Vector3d n(f.nx, f.ny, f.nz);
+        if (std::fabs(n.dot(direction)) < CSG_EPSILON && std::fabs(n.dot(start) + f.d) < CSG_EPSILON)
+            return false;
+    }
+    hit->face = nullptr;
+    hit->distance = static_cast<double>(3.4e38f);
+    const std::vector<size_t>& groupEnds = target.getGroupEnds();
+    size_t group = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        while (i >= groupEnds[group])
+            ++group;
+        const csgRayTarget::Face& f = faces[i];
+        const Vector3d n(f.nx, f.ny, f.nz);
+        const double dist = n.dot(start) + f.d;
+        const double dot = n.dot(direction);
+        if (!(std::fabs(dot) >= CSG_EPSILON))
+            continue;
+        const double t = -dist / dot;
+        if (t < BEHIND_START || t * FARTHER_FACTOR > hit->distance + 1e-6)
+            continue;
+        const Vector3d p = start + direction * t;
+        const double run = along(p, f.runAxis);
+        if (run < f.runMin || run > f.runMax)
+            continue;
+        const double distance = ray.signedDistance(p);
+        if (std::fabs(distance) < CSG_EPSILON) {
+            if (std::fabs(dot) > CSG_EPSILON && f.face->hasPoint(p)) {
+                hit->face = f.face;
+                hit->distance = 0.0;
+                i = groupEnds[group] - 1;
+            }
+            continue;
+        }
+        if (std::fabs(dot) > CSG_EPSILON && distance > CSG_EPSILON && distance < hit->distance &&
+            f.face->hasPoint(p)) {
+            hit->face = f.face;
+            hit->distance = distance;
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool csgPolygon::simpleClassify() {
@@ -125,12 +188,12 @@ bool csgPolygon::hasPoint(const Vector3d& p) const {
     return up && down;
 }
 
-void csgPolygon::rayTraceClassify(const csgObject* other) {
+void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* laidOut) {
     csgLine ray(n, (a->position + b->position + c->position) / 3.0);
     RayHit hit;
     bool clean = false;
     for (int pass = 0; pass < MAX_RAY_PASSES && !clean; ++pass)
-        clean = castRay(ray, other, false, &hit);
+        clean = (laidOut && castRayQuickly(ray, *laidOut, &hit)) || castRay(ray, other, false, &hit);
     // Still lying in some plane after every nudge: decide with the faces the
     // ray does cross rather than not at all.
     if (!clean)

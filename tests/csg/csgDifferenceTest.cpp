@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,6 +188,37 @@ TEST_F(csgDifference, ABoxOnlyTouchingAFaceLeavesTheVolume) {
     EXPECT_GT(a->getNumFaces(), 12u); // the touching footprint is imprinted, not removed
 }
 
+// A cut gives new normals to the vertices whose faces it changed only; every
+// other normal, and the arrays built from them, must be what shading and
+// building the whole solid afresh gives, crater after crater.
+TEST_F(csgDifference, NormalsAndArraysAfterEachCraterAreThoseOfAFullRebuild) {
+    auto slab = solid("slab", csgSlabText(-10, -10, 10, 10, 12, -4.0,
+                                          [](double x, double z) { return csgHills(x, z, 0.0); }));
+    const double centres[][3] = {{1, 0, 1},      {1.5, 0.5, 0.5}, {-6, -1, 4},
+                                 {9.5, 0, -9.5}, {0, -3.8, 0},    {4, 0, -3}};
+    for (const auto& at : centres) {
+        SCOPED_TRACE(at[0]);
+        auto crater = solid("crater", csgSphereText(Vector3d(at[0], at[1], at[2]), 2.5, 4));
+        slab->subtract(crater.get());
+        std::vector<Vector3d> kept;
+        for (const csgVertex* v : slab->getVertices())
+            kept.push_back(v->normal);
+        const size_t n = slab->getArrayCorners();
+        const std::vector<double> positions(slab->getPositionArray(), slab->getPositionArray() + 3 * n);
+        const std::vector<double> uvs(slab->getTexCoordArray(), slab->getTexCoordArray() + 2 * n);
+        const std::vector<double> normals(slab->getNormalArray(), slab->getNormalArray() + 3 * n);
+        for (csgVertex* v : slab->getVertices())
+            v->computeNormal();
+        slab->buildArrays();
+        for (size_t i = 0; i < kept.size(); ++i)
+            ASSERT_TRUE(kept[i] == slab->getVertices()[i]->normal) << "vertex " << i;
+        ASSERT_EQ(slab->getArrayCorners(), n);
+        EXPECT_TRUE(std::equal(positions.begin(), positions.end(), slab->getPositionArray()));
+        EXPECT_TRUE(std::equal(uvs.begin(), uvs.end(), slab->getTexCoordArray()));
+        EXPECT_TRUE(std::equal(normals.begin(), normals.end(), slab->getNormalArray()));
+    }
+}
+
 TEST_F(csgDifference, DumpFacesListsAGroupAndTheFace) {
     auto box = solid("box", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)));
     const std::filesystem::path before = std::filesystem::current_path();
@@ -201,4 +233,3 @@ TEST_F(csgDifference, DumpFacesListsAGroupAndTheFace) {
     EXPECT_EQ(text.find("11 \n"), std::string::npos); // all but the last face
     EXPECT_NE(text.find("\nstupid a \nFACEA\nv0 \nx0 y0 z0 \n"), std::string::npos);
 }
-

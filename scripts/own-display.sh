@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Runs a command on an X server of its own: a fresh Xvfb (1024 x 768, 24 bits)
-# that picks its display number itself, so runs started side by side never
-# race for a number, and no two programs share a pointer, a keyboard focus or
-# a screen mode. The server goes when the command ends; the command's status
-# is the script's. Every test program runs through it (tests/CMakeLists.txt),
-# and so do the fuzz targets and the smoke test.
-# Usage: scripts/own-display.sh command [arguments...]
+# Runs a command on an X server of its own: a fresh Xvfb (1024 x 768, 24 bits,
+# or the screen KV_SCREEN names, such as 640x480x24) that picks its display
+# number itself, so runs started side by side never race for a number, and no
+# two programs share a pointer, a keyboard focus or a screen mode. The server
+# has only its built-in fonts: SDL can draw no message box there, so a box the
+# game shows goes to its standard error instead of waiting on a screen nobody
+# sees. The server goes when the command ends; the command's status is the
+# script's. Every test program runs through it (tests/CMakeLists.txt), and so
+# do the fuzz targets, the smoke test and the runs of the real executable.
+# Usage: [KV_SCREEN=WxHxD] scripts/own-display.sh command [arguments...]
 set -uo pipefail
 
 dir="$(mktemp -d "${TMPDIR:-/tmp}/kv-display.XXXXXX")"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${KV_SCREEN:-1024x768x24}" -fp built-ins -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 stop() {
     kill "$server" 2>/dev/null

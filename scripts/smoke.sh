@@ -10,9 +10,7 @@ build="$(cd "${1:-build}" && pwd)"
 
 if [ -z "${KV_SMOKE_INSIDE:-}" ]; then
     export KV_SMOKE_INSIDE=1
-    # Built-in fonts only: SDL could draw no message box there, so a box that
-    # came would go to the log instead of waiting on a screen nobody sees.
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -fp built-ins" "$0" "$build"
+    exec scripts/own-display.sh "$0" "$build"
 fi
 
 out="$build/smoke"

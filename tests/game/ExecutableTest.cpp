@@ -36,7 +36,7 @@ Drive driveGame(const std::string& screen) {
     TempDir scratch;
     const std::string errorsFile = scratch.path() + "/stderr.txt";
     std::string data = std::filesystem::current_path().string();
-    std::string command = "xvfb-run -a -s '-screen 0 " + screen + " -fp built-ins' sh '" +
+    std::string command = "KV_SCREEN=" + screen + " '" + KV_OWN_DISPLAY_SCRIPT + "' sh '" +
                           KV_DRIVE_GAME_SCRIPT + "' '" + KV_GAME_EXECUTABLE + "' '" + data + "' 2>'" +
                           errorsFile + "'";
     Drive drive;

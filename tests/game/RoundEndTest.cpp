@@ -108,9 +108,8 @@ RunResult runGameIn(const TempDir& dir, const std::string& program) {
     // On a server of its own with the full-screen mode, where no box could be
     // drawn if one came: nothing here waits.
     std::string command = "cd '" + dir.path() +
-                          "' && SDL_AUDIODRIVER=dummy timeout 20 xvfb-run -a -s '-screen 0 1024x768x24 -fp "
-                          "built-ins' '" +
-                          program + "' 2>'" + errorsFile + "' >/dev/null";
+                          "' && SDL_AUDIODRIVER=dummy timeout 20 '" KV_OWN_DISPLAY_SCRIPT "' '" + program +
+                          "' 2>'" + errorsFile + "' >/dev/null";
     int status = std::system(command.c_str());
     std::string errors;
     if (FILE* f = std::fopen(errorsFile.c_str(), "r")) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the game on an X server of its own, reports its window and the colour
 # of the middle of the screen, then holds Escape and reports the exit status.
-# Usage: drive_game.sh GAME DATA_DIR   (run inside xvfb-run)
+# Usage: drive_game.sh GAME DATA_DIR   (run on an X server of its own: scripts/own-display.sh)
 game="$1"
 cd "$2" || exit 2
 "$game" &
@@ -30,10 +30,10 @@ echo "name: $(xdotool getwindowname "$window")"
 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/geometry: \1/p'
 xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/position: \1/p'
 # Under load the first drawn frame can come a moment after the window: look
-# again for a few seconds while the middle is still black (ImageMagick names
+# again for up to fifteen seconds while the middle is still black (ImageMagick names
 # pure black instead of writing srgb(0,0,0)).
 pixel=""
-for _ in $(seq 1 20); do
+for _ in $(seq 1 75); do
     pixel=$(import -window root -crop 1x1+512+384 -depth 8 txt:- | sed -n 's/.*srgb(\([0-9,]*\)).*/\1/p')
     [ -n "$pixel" ] && [ "$pixel" != "0,0,0" ] && break
     sleep 0.2

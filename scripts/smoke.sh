@@ -52,7 +52,14 @@ xdotool mousedown 1 sleep 0.5 mouseup 1
 sleep 6
 import -window root "$out/after.png"
 
-xdotool keydown Escape sleep 0.5 keyup Escape
+# Escape is held until the game has gone: on a busy machine half a second can
+# fall between two frames, and the game only quits on a frame that sees it.
+xdotool keydown Escape
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+xdotool keyup Escape 2>/dev/null || true
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"

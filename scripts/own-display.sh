@@ -37,4 +37,8 @@ if [ ! -s "$dir/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n 1 "$dir/display")"
+# Mesa's software rasteriser draws on one thread here unless told otherwise:
+# the suite already runs a program per core, and a thread per core in each of
+# them made the longest tests wait on the others' threads.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
 "$@"

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <string>
@@ -258,13 +259,23 @@ void gamePieces() {
 }
 } // namespace
 
-int main() {
+// With names on the command line (slab, row, normals, pieces) only those
+// tables are measured, for profiling one of them.
+int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CsgTestRegistry registry;
     TempDir dir;
-    slabTable(dir);
-    accumulatedCraters(dir);
-    normalsOfCrateredSlab(dir);
-    gamePieces();
+    auto wanted = [argc, argv](const char* name) {
+        return argc < 2 || std::any_of(argv + 1, argv + argc,
+                                       [name](const char* a) { return std::strcmp(a, name) == 0; });
+    };
+    if (wanted("slab"))
+        slabTable(dir);
+    if (wanted("row"))
+        accumulatedCraters(dir);
+    if (wanted("normals"))
+        normalsOfCrateredSlab(dir);
+    if (wanted("pieces"))
+        gamePieces();
     return 0;
 }

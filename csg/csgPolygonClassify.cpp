@@ -8,6 +8,8 @@
 #include "csg/csgVertex.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 // Perturbed retries of the ray. One nudge nearly always clears the plane it
@@ -82,7 +84,7 @@ bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* h
 const double BEHIND_START = -1e-6;
 const double FARTHER_FACTOR = 0.99;
 
-double along(const Vector3d& p, int axis) {
+double alongAxis(const Vector3d& p, int axis) {
     return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
 }
 
@@ -90,52 +92,87 @@ double along(const Vector3d& p, int axis) {
 // plane (false, and nothing done, otherwise): each face is met with the same
 // arithmetic and in the same order, but faces that cannot be hit are passed
 // over early. A point outside a face's range along its run axis is outside
-// the face by the point-in-face test itself.
-bool castRayQuickly(const csgLine& ray, const csgRayTarget& target, RayHit* hit) {
-    const Vector3d& start = ray.getPoint();
-    const Vector3d& direction = ray.getDirection();
-    const std::vector<csgRayTarget::Face>& faces = target.getFaces();
-    for (const csgRayTarget::Face& f : faces) {
-        const Vector3d n(f.nx, f.ny, f.nz);
-        if (std::fabs(n.dot(direction)) < CSG_EPSILON && std::fabs(n.dot(start) + f.d) < CSG_EPSILON)
-            return false;
+// the face by the point-in-face test itself. Through the columns of a large
+// solid only the faces of the columns the ray crosses are looked at: no other
+// face can hold a point of the ray. So a plane the ray lies in counts only
+// where one of those faces spans it.
+class QuickPass {
+public:
+    QuickPass(const csgLine& ray, const csgRayTarget& target)
+        : ray(ray), faces(target.getFaces()), groupEnds(target.getGroupEnds()),
+          along(target.hasColumns() ? &target.facesAlong(ray.getPoint(), ray.getDirection()) : nullptr) {}
+
+    bool run(RayHit* hit) const {
+        const size_t count = along ? along->size() : faces.size();
+        for (size_t k = 0; k < count; ++k)
+            if (liesIn(faces[number(k)]))
+                return false;
+        hit->face = nullptr;
+        hit->distance = static_cast<double>(3.4e38f);
+        size_t group = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = number(k);
+            while (i >= groupEnds[group])
+                ++group;
+            // A face met at the ray's start ends the look at its group.
+            if (meet(faces[i], hit))
+                while (k + 1 < count && number(k + 1) < groupEnds[group])
+                    ++k;
+        }
+        return true;
     }
-    hit->face = nullptr;
-    hit->distance = static_cast<double>(3.4e38f);
-    const std::vector<size_t>& groupEnds = target.getGroupEnds();
-    size_t group = 0;
-    for (size_t i = 0; i < faces.size(); ++i) {
-        while (i >= groupEnds[group])
-            ++group;
-        const csgRayTarget::Face& f = faces[i];
+
+private:
+    size_t number(size_t k) const { return along ? (*along)[k] : k; }
+
+    bool liesIn(const csgRayTarget::Face& f) const {
+        const Vector3d n(f.nx, f.ny, f.nz);
+        return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
+               std::fabs(n.dot(ray.getPoint()) + f.d) < CSG_EPSILON;
+    }
+
+    // Takes the face as the hit if the ray meets it nearer; true when it
+    // meets it at its start.
+    bool meet(const csgRayTarget::Face& f, RayHit* hit) const {
+        const Vector3d& start = ray.getPoint();
+        const Vector3d& direction = ray.getDirection();
         const Vector3d n(f.nx, f.ny, f.nz);
         const double dist = n.dot(start) + f.d;
         const double dot = n.dot(direction);
         if (!(std::fabs(dot) >= CSG_EPSILON))
-            continue;
+            return false;
         const double t = -dist / dot;
         if (t < BEHIND_START || t * FARTHER_FACTOR > hit->distance + 1e-6)
-            continue;
+            return false;
         const Vector3d p = start + direction * t;
-        const double run = along(p, f.runAxis);
+        const double run = alongAxis(p, f.runAxis);
         if (run < f.runMin || run > f.runMax)
-            continue;
+            return false;
         const double distance = ray.signedDistance(p);
         if (std::fabs(distance) < CSG_EPSILON) {
             if (std::fabs(dot) > CSG_EPSILON && f.face->hasPoint(p)) {
                 hit->face = f.face;
                 hit->distance = 0.0;
-                i = groupEnds[group] - 1;
+                return true;
             }
-            continue;
+            return false;
         }
         if (std::fabs(dot) > CSG_EPSILON && distance > CSG_EPSILON && distance < hit->distance &&
             f.face->hasPoint(p)) {
             hit->face = f.face;
             hit->distance = distance;
         }
+        return false;
     }
-    return true;
+
+    const csgLine& ray;
+    const std::vector<csgRayTarget::Face>& faces;
+    const std::vector<size_t>& groupEnds;
+    const std::vector<std::uint32_t>* along;
+};
+
+bool castRayQuickly(const csgLine& ray, const csgRayTarget& target, RayHit* hit) {
+    return QuickPass(ray, target).run(hit);
 }
 } // namespace
 

@@ -182,7 +182,7 @@ void csgObject::applyMatrix(const Matrix& matrix) {
 }
 
 void csgObject::refreshFaces() {
-    faceIndex.clear();
+    faceGrid.clear();
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
             face->updateBound();
@@ -253,14 +253,7 @@ void csgObject::collide(CollisionPacket* packet) {
                 checkFace(packet, face);
         return;
     }
-    if (!faceIndex.isBuilt()) {
-        std::vector<const csgPolygon*> all;
-        all.reserve(getNumFaces());
-        for (const auto& group : groups)
-            all.insert(all.end(), group->begin(), group->end());
-        faceIndex.build(all);
-    }
-    faceIndex.query(min, max, &nearSweep);
+    grid().query(min, max, &nearSweep);
     for (const csgPolygon* face : nearSweep)
         checkFace(packet, face);
 }
@@ -315,8 +308,19 @@ void csgObject::clearVertices() {
     vertexGrid.clear();
 }
 
+const csgFaceGrid& csgObject::grid() {
+    if (!faceGrid.isBuilt()) {
+        std::vector<csgPolygon*> all;
+        all.reserve(getNumFaces());
+        for (const auto& group : groups)
+            all.insert(all.end(), group->begin(), group->end());
+        faceGrid.build(all);
+    }
+    return faceGrid;
+}
+
 void csgObject::clearPolygons() {
-    faceIndex.clear();
+    faceGrid.clear();
     for (const auto& group : groups)
         for (csgPolygon* face : *group)
             delete face;

@@ -10,10 +10,11 @@
 #include "core/SceneNode.h"
 #include "core/Vector2d.h"
 #include "core/Vector3d.h"
-#include "csg/csgFaceIndex.h"
+#include "csg/csgFaceGrid.h"
 #include "csg/csgVertexGrid.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -149,6 +150,7 @@ private:
         csgPolygon*& face() const { return (*group)[index]; }
     };
     void appendFace(csgFaceGroup* group, csgPolygon* face);
+    const csgFaceGrid& grid();
     void destroyFace(csgPolygon* face);
     bool isNearCut(const csgVertex* v) const;
     std::vector<FacePlace> facesNearCut() const;
@@ -186,10 +188,13 @@ private:
     bool recordingCut = false;
     StitchReach stitchReach = StitchReach::NEAR_CUT;
     std::unordered_set<csgVertex*> cutCorners;
-    // The collision index, made again on the first sweep after the faces change.
-    csgFaceIndex faceIndex;
+    // The faces' ground columns, for the sweep and the difference: made on
+    // the first question after loading or moving, then kept up to date face
+    // by face. Each face taken in gets the next number of its order key.
+    csgFaceGrid faceGrid;
+    std::uint64_t nextFaceNumber = 0;
     bool collideWithEveryFace = false;
-    std::vector<const csgPolygon*> nearSweep;
+    std::vector<csgPolygon*> nearSweep;
 
     Matrix drawMatrix;
     GenBuffersProc glGenBuffersARB = nullptr;

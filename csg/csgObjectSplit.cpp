@@ -4,7 +4,7 @@
 
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
-#include "csg/csgFaceIndex.h"
+#include "csg/csgFaceGrid.h"
 #include "csg/csgLine.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgSegment.h"
@@ -64,9 +64,9 @@ void csgObject::splitFaces(csgObject* other) {
     const std::vector<csgPolygon*> candidates = facesWithin(*bound, other->groups);
     // The candidates near each face come from a grid over them, in their
     // order; the other solid's faces do not change while this one's break.
-    csgFaceIndex near;
-    near.build(std::vector<const csgPolygon*>(candidates.begin(), candidates.end()));
-    std::vector<const csgPolygon*> nearFace;
+    csgFaceGrid near;
+    near.build(candidates);
+    std::vector<csgPolygon*> nearFace;
     std::unordered_map<const csgPolygon*, int> depth;
     for (const auto& groupPtr : groups) {
         csgFaceGroup* g = groupPtr.get();
@@ -79,11 +79,7 @@ void csgObject::splitFaces(csgObject* other) {
             if (budget > 0 && f1Depth < MAX_BREAK_DEPTH && f1->getBound()->overlap(other->bound.get())) {
                 // Grown, so that a face a break reproduced within the
                 // tolerance meets no candidate the query left out.
-                csgBound reach = *f1->getBound();
-                reach.grow(REACH_MARGIN);
-                const double low[3] = {reach.xMin, reach.yMin, reach.zMin};
-                const double high[3] = {reach.xMax, reach.yMax, reach.zMax};
-                near.query(low, high, &nearFace);
+                near.query(*f1->getBound(), REACH_MARGIN, &nearFace);
                 for (size_t j = 0; j < nearFace.size() && !broken; ++j) {
                     const csgPolygon* f2 = nearFace[j];
                     if (!f1->getBound()->overlap(f2->getBound()))

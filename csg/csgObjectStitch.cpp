@@ -110,13 +110,20 @@ private:
 
 void csgObject::appendFace(csgFaceGroup* group, csgPolygon* face) {
     group->push_back(face);
-    faceIndex.clear();
+    const auto own =
+        std::find_if(groups.begin(), groups.end(),
+                     [group](const std::unique_ptr<csgFaceGroup>& g) { return g.get() == group; });
+    const std::uint64_t number = static_cast<std::uint64_t>(own - groups.begin());
+    face->setOrderKey(number << csgPolygon::GROUP_SHIFT | nextFaceNumber++);
+    // A face of a group this solid does not hold is no face of the solid.
+    if (own != groups.end())
+        faceGrid.add(face);
     if (recordingCut)
         cutCorners.insert({face->getA(), face->getB(), face->getC()});
 }
 
 void csgObject::destroyFace(csgPolygon* face) {
-    faceIndex.clear();
+    faceGrid.remove(face);
     if (recordingCut)
         cutCorners.insert({face->getA(), face->getB(), face->getC()});
     delete face;

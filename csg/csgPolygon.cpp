@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-csgPolygon::csgPolygon(csgVertex* va, csgVertex* vb, csgVertex* vc) : a(va), b(vb), c(vc) {
+csgPolygon::csgPolygon(csgVertex* va, csgVertex* vb, csgVertex* vc) : a(va), b(vb), c(vc), bound(va, vb, vc) {
     a->addFace(this);
     b->addFace(this);
     c->addFace(this);
-    updateBound();
     computeNormal();
     updatePlane();
     status = UNKNOWN;
@@ -30,7 +29,7 @@ void csgPolygon::updatePlane() {
 }
 
 void csgPolygon::updateBound() {
-    bound = std::make_unique<csgBound>(a, b, c);
+    bound = csgBound(a, b, c);
 }
 
 void csgPolygon::computeNormal() {

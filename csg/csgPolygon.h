@@ -10,7 +10,7 @@
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
 
-#include <memory>
+#include <cstdint>
 
 class csgObject;
 class csgRayTarget;
@@ -61,7 +61,14 @@ public:
     void setUvA(const Vector2d& uv) { uvA = uv; }
     void setUvB(const Vector2d& uv) { uvB = uv; }
     void setUvC(const Vector2d& uv) { uvC = uv; }
-    const csgBound* getBound() const { return bound.get(); }
+    const csgBound* getBound() const { return &bound; }
+    // Where the face stands in its solid: its group's number in the high
+    // bits, then a number that grows with every face the solid takes in.
+    // Faces sorted by it are in the solid's order, group after group.
+    std::uint64_t getOrderKey() const { return orderKey; }
+    void setOrderKey(std::uint64_t key) { orderKey = key; }
+    unsigned getGroupNumber() const { return static_cast<unsigned>(orderKey >> GROUP_SHIFT); }
+    static const int GROUP_SHIFT = 48;
     int getStatus() const { return status; }
     void setStatus(int value) { status = value; }
     double getPlaneDistance() const { return d; }
@@ -82,6 +89,7 @@ private:
     double d = 0.0;
     Vector3d n;
     Vector3d cornerNormals[3];
-    std::unique_ptr<csgBound> bound;
+    csgBound bound;
+    std::uint64_t orderKey = 0;
     int status = UNKNOWN;
 };

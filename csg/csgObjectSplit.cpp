@@ -10,8 +10,11 @@
 #include "csg/csgSegment.h"
 #include "csg/csgVertex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 int sideOf(double distance) {
@@ -41,36 +44,91 @@ const int MAX_BREAK_DEPTH = 64;
 // farther off than this margin can cross one of them.
 const double REACH_MARGIN = 10 * CSG_TOLERANCE;
 
-// The other solid's faces that can cross this one's, in the other's order:
-// a crater cut into a large piece then looks at the piece's faces near it
-// only, not at every face of the piece for each of its own.
+// The faces of a solid that can cross a face within the bound, in the solid's
+// order: every face is looked at, or only those its grid finds near the
+// bound, which are the same ones.
 std::vector<csgPolygon*> facesWithin(const csgBound& bound,
-                                     const std::vector<std::unique_ptr<csgFaceGroup>>& groups) {
+                                     const std::vector<std::unique_ptr<csgFaceGroup>>& groups,
+                                     const csgFaceGrid* grid) {
     csgBound reach = bound;
     reach.grow(REACH_MARGIN);
     std::vector<csgPolygon*> near;
+    if (grid) {
+        grid->query(bound, 2 * REACH_MARGIN, &near);
+        near.erase(std::remove_if(near.begin(), near.end(),
+                                  [&reach](const csgPolygon* f) { return !f->getBound()->overlap(&reach); }),
+                   near.end());
+        return near;
+    }
     for (const auto& group : groups)
         for (csgPolygon* f : *group)
             if (f->getBound()->overlap(&reach))
                 near.push_back(f);
     return near;
 }
+
+// Where the walk over a group goes next from index i: a face no crossing can
+// reach (its bound is outside the other solid's) is passed over, as the walk
+// would after looking at its bound. Faces the walk took in since it began
+// (numbers from tailStart on) are always visited. Keys, not faces, say which
+// faces are near: a visited face may have been destroyed.
+class NearWalk {
+public:
+    NearWalk(const csgFaceGroup* group, std::vector<std::uint64_t> nearKeys, std::uint64_t tailStart)
+        : group(group), nearKeys(std::move(nearKeys)), tailStart(tailStart) {}
+
+    size_t from(size_t i) {
+        if (i >= group->size())
+            return i;
+        const std::uint64_t key = (*group)[i]->getOrderKey();
+        if (key >= tailStart)
+            return i;
+        while (next < nearKeys.size() && nearKeys[next] < key)
+            ++next;
+        const std::uint64_t target = next < nearKeys.size() ? nearKeys[next] : tailStart;
+        const auto at =
+            std::lower_bound(group->begin() + static_cast<std::ptrdiff_t>(i), group->end(), target,
+                             [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
+        return static_cast<size_t>(at - group->begin());
+    }
+
+private:
+    const csgFaceGroup* group;
+    std::vector<std::uint64_t> nearKeys;
+    std::uint64_t tailStart;
+    size_t next = 0;
+};
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {
     if (!bound || !other->bound || !bound->overlap(other->bound.get()))
         return;
     size_t budget = breakBudget(getNumFaces(), other->getNumFaces());
-    const std::vector<csgPolygon*> candidates = facesWithin(*bound, other->groups);
+    // The whole-solid path walks every face, as the proof that passing over
+    // the far ones changes nothing.
+    const bool local =
+        stitchReach != StitchReach::WHOLE_SOLID && other->stitchReach != StitchReach::WHOLE_SOLID;
+    const std::vector<csgPolygon*> candidates =
+        facesWithin(*bound, other->groups, local ? &other->grid() : nullptr);
+    std::vector<csgPolygon*> nearOwn;
+    if (local)
+        grid().query(*other->bound, 2 * REACH_MARGIN, &nearOwn);
     // The candidates near each face come from a grid over them, in their
     // order; the other solid's faces do not change while this one's break.
     csgFaceGrid near;
     near.build(candidates);
     std::vector<csgPolygon*> nearFace;
     std::unordered_map<const csgPolygon*, int> depth;
-    for (const auto& groupPtr : groups) {
-        csgFaceGroup* g = groupPtr.get();
-        size_t i = 0;
+    for (size_t groupNumber = 0; groupNumber < groups.size(); ++groupNumber) {
+        csgFaceGroup* g = groups[groupNumber].get();
+        std::vector<std::uint64_t> nearKeys;
+        for (const csgPolygon* f : nearOwn)
+            if (f->getGroupNumber() == groupNumber)
+                nearKeys.push_back(f->getOrderKey());
+        const std::uint64_t tailStart =
+            static_cast<std::uint64_t>(groupNumber) << csgPolygon::GROUP_SHIFT | nextFaceNumber;
+        NearWalk walk(g, std::move(nearKeys), local ? tailStart : 0);
+        size_t i = walk.from(0);
         while (i < g->size()) {
             csgPolygon* f1 = (*g)[i];
             bool broken = false;
@@ -127,6 +185,7 @@ void csgObject::splitFaces(csgObject* other) {
             // A broken face is replaced at index i by the next one to visit.
             if (!broken)
                 ++i;
+            i = walk.from(i);
         }
     }
 }

@@ -269,8 +269,14 @@ csgVertex* csgObject::getOrAddVertex(csgVertex* v, bool copy) {
     if (csgVertex* found = findVertex(v))
         return found;
     csgVertex* stored = copy ? new csgVertex(v->position) : v;
-    vertices.push_back(stored);
+    addVertex(stored);
     return stored;
+}
+
+void csgObject::addVertex(csgVertex* v) {
+    vertices.push_back(v);
+    if (recordingCut)
+        newVertices.push_back(v);
 }
 
 void csgObject::eraseAt(csgFaceGroup* group, int index) {

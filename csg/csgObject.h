@@ -150,14 +150,20 @@ private:
         csgPolygon*& face() const { return (*group)[index]; }
     };
     void appendFace(csgFaceGroup* group, csgPolygon* face);
+    void addVertex(csgVertex* v);
     const csgFaceGrid& grid();
     void destroyFace(csgPolygon* face);
     bool isNearCut(const csgVertex* v) const;
     std::vector<FacePlace> facesNearCut() const;
     static void dropEmptySlots(const std::vector<FacePlace>& places);
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
-    void recheckNearFaces(const csgObject* other);
-    void removeClassifiedFaces();
+    std::vector<csgPolygon*> allFaces() const;
+    std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
+    void seedFromFarFaces(const std::vector<csgPolygon*>& faces);
+    void classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces, bool seedFromFar);
+    void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces);
+    void removeClassifiedFaces(const std::vector<csgPolygon*>& faces);
+    void resetRoundCrater(const csgObject* other);
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
     bool hasLooseEdges() const;
@@ -188,6 +194,10 @@ private:
     bool recordingCut = false;
     StitchReach stitchReach = StitchReach::NEAR_CUT;
     std::unordered_set<csgVertex*> cutCorners;
+    // While a difference runs: the vertices whose status or neighbours it
+    // set, and those it made; the only ones it must reset or may drop.
+    std::vector<csgVertex*> classifiedVertices;
+    std::vector<csgVertex*> newVertices;
     // The faces' ground columns, for the sweep and the difference: made on
     // the first question after loading or moving, then kept up to date face
     // by face. Each face taken in gets the next number of its order key.

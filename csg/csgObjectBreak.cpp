@@ -66,7 +66,7 @@ csgVertex* csgObject::addCutVertex(const Vector3d& point) {
         return found;
     }
     csgVertex* v = new csgVertex(point, BOUNDARY);
-    vertices.push_back(v);
+    addVertex(v);
     return v;
 }
 

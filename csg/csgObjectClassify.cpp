@@ -7,16 +7,23 @@
 #include "core/ModuleManager.h"
 #include "core/Timer.h"
 #include "csg/csgBound.h"
+#include "csg/csgConstants.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
+// Faces this near the crater's bound are classified; the margin covers the
+// cut points that became vertices up to the tolerance off the crater.
+const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
+
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
     return timer ? timer->getTime() : 0;
@@ -32,42 +39,87 @@ std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) c
 }
 
 void csgObject::classifyFaces(const csgObject* other) {
+    classifyFaceList(other, allFaces(), false);
+}
+
+std::vector<csgPolygon*> csgObject::allFaces() const {
+    std::vector<csgPolygon*> all;
+    all.reserve(getNumFaces());
+    for (const auto& group : groups)
+        all.insert(all.end(), group->begin(), group->end());
+    return all;
+}
+
+// A face whose bound does not meet the closed crater's lies outside it, as
+// every ray from it would find. So only the faces the grid finds round the
+// crater's bound are classified; where one of their corners is a corner of a
+// face beyond, that corner is outside, and the answer spreads from there as a
+// ray from the faces beyond would have spread it.
+std::vector<csgPolygon*> csgObject::facesRoundCrater(const csgObject* other) {
+    std::vector<csgPolygon*> near;
+    if (other->bound)
+        grid().query(*other->bound, CLASSIFY_MARGIN, &near);
+    return near;
+}
+
+void csgObject::seedFromFarFaces(const std::vector<csgPolygon*>& faces) {
+    const std::unordered_set<const csgPolygon*> listed(faces.begin(), faces.end());
+    std::vector<csgVertex*> seeds;
+    for (const csgPolygon* face : faces)
+        for (csgVertex* corner : {face->getA(), face->getB(), face->getC()})
+            if (corner->status == UNKNOWN &&
+                std::any_of(corner->faces.begin(), corner->faces.end(),
+                            [&listed](const csgPolygon* f) { return listed.count(f) == 0; }))
+                seeds.push_back(corner);
+    for (csgVertex* seed : seeds)
+        if (seed->status == UNKNOWN)
+            seed->mark(OUTSIDE);
+}
+
+void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces,
+                                 bool seedFromFar) {
     // A sliver lies along a cut as often as not: its long edge can join two
     // corners on either side of the cut past the cut point between them. Its
     // normal is rounding noise, so a ray from it can find the wrong side, and
     // spread over the solid that answer would empty or fill whole regions.
-    for (const auto& group : groups)
-        for (csgPolygon* face : *group) {
-            if (face->isSliver())
-                continue;
-            csgVertex* a = face->getA();
-            csgVertex* b = face->getB();
-            csgVertex* c = face->getC();
-            a->addAdjacentVertex(b);
-            a->addAdjacentVertex(c);
-            b->addAdjacentVertex(a);
-            b->addAdjacentVertex(c);
-            c->addAdjacentVertex(a);
-            c->addAdjacentVertex(b);
-        }
+    std::vector<char> sliver(faces.size());
+    for (size_t k = 0; k < faces.size(); ++k) {
+        csgPolygon* face = faces[k];
+        sliver[k] = face->isSliver();
+        if (recordingCut)
+            classifiedVertices.insert(classifiedVertices.end(), {face->getA(), face->getB(), face->getC()});
+        if (sliver[k])
+            continue;
+        csgVertex* a = face->getA();
+        csgVertex* b = face->getB();
+        csgVertex* c = face->getC();
+        a->addAdjacentVertex(b);
+        a->addAdjacentVertex(c);
+        b->addAdjacentVertex(a);
+        b->addAdjacentVertex(c);
+        c->addAdjacentVertex(a);
+        c->addAdjacentVertex(b);
+    }
+    if (seedFromFar)
+        seedFromFarFaces(faces);
     const std::unique_ptr<csgRayTarget> laidOut = layOutForRays(other);
     std::vector<csgPolygon*> slivers;
-    for (const auto& group : groups)
-        for (csgPolygon* face : *group) {
-            if (face->isSliver()) {
-                slivers.push_back(face);
-                continue;
-            }
-            if (face->simpleClassify())
-                continue;
-            face->rayTraceClassify(other, laidOut.get());
-            const int status = face->getStatus();
-            if (status == UNKNOWN)
-                continue;
-            for (csgVertex* corner : {face->getA(), face->getB(), face->getC()})
-                if (corner->status == UNKNOWN)
-                    corner->mark(status);
+    for (size_t k = 0; k < faces.size(); ++k) {
+        csgPolygon* face = faces[k];
+        if (sliver[k]) {
+            slivers.push_back(face);
+            continue;
         }
+        if (face->simpleClassify())
+            continue;
+        face->rayTraceClassify(other, laidOut.get());
+        const int status = face->getStatus();
+        if (status == UNKNOWN)
+            continue;
+        for (csgVertex* corner : {face->getA(), face->getB(), face->getC()})
+            if (corner->status == UNKNOWN)
+                corner->mark(status);
+    }
     // A sliver takes its side from its corners where they have one; its own
     // ray decides only for itself and is never spread.
     for (csgPolygon* face : slivers)
@@ -81,20 +133,19 @@ void csgObject::classifyFaces(const csgObject* other) {
 // one ray's answer leaks over the whole solid. So every face that reaches
 // into the other solid's bound asks its own ray; its neighbours' answer
 // stands only where the ray cannot tell (it grazes the face it meets).
-void csgObject::recheckNearFaces(const csgObject* other) {
+void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces) {
     if (!other->bound)
         return;
     const std::unique_ptr<csgRayTarget> laidOut = layOutForRays(other);
-    for (const auto& group : groups)
-        for (csgPolygon* face : *group) {
-            if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
-                continue;
-            const int spread = face->getStatus();
-            face->setStatus(UNKNOWN);
-            face->rayTraceClassify(other, laidOut.get());
-            if (face->getStatus() == UNKNOWN)
-                face->setStatus(spread);
-        }
+    for (csgPolygon* face : faces) {
+        if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
+            continue;
+        const int spread = face->getStatus();
+        face->setStatus(UNKNOWN);
+        face->rayTraceClassify(other, laidOut.get());
+        if (face->getStatus() == UNKNOWN)
+            face->setStatus(spread);
+    }
 }
 
 csgPolygon* csgObject::copyFace(const csgPolygon* src) {
@@ -108,7 +159,7 @@ csgPolygon* csgObject::copyFace(const csgPolygon* src) {
             delete copy;
             corner[k] = found;
         } else {
-            vertices.push_back(copy);
+            addVertex(copy);
             corner[k] = copy;
         }
     }
@@ -130,16 +181,21 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     debugLog("After first split!!!!!!!!!!!!!!\n");
     other->splitFaces(this);
     debugLog("After second split!!!!!!!!!!!!!!\n");
-    classifyFaces(other);
-    recheckNearFaces(other);
+    const bool whole = reach == StitchReach::WHOLE_SOLID;
+    const std::vector<csgPolygon*> near = whole ? allFaces() : facesRoundCrater(other);
+    classifyFaceList(other, near, !whole);
+    recheckNearFaces(other, near);
     other->classifyFaces(this);
-    removeClassifiedFaces();
+    removeClassifiedFaces(near);
     copyInsideFaces(other);
     stitchCracks();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();
     cutCorners.clear();
-    resetAfterDifference();
+    if (whole)
+        resetAfterDifference();
+    else
+        resetRoundCrater(other);
     const long elapsed = static_cast<long>(now() - t0);
     if (reach == StitchReach::WHOLE_SOLID)
         computeVertexNormals();
@@ -150,19 +206,26 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     debugLog(" csgObject: Needed time for CSG boolean Operation %ld \n", elapsed);
 }
 
-void csgObject::removeClassifiedFaces() {
-    for (const auto& group : groups) {
-        size_t i = 0;
-        while (i < group->size()) {
-            csgPolygon* face = (*group)[i];
-            if (face->getStatus() == INSIDE || face->getStatus() == SAME) {
-                destroyFace(face);
-                eraseAt(group.get(), static_cast<int>(i));
-            } else {
-                ++i;
-            }
-        }
+// Faces are taken out of their groups in one pass per group, keeping the
+// order of the rest.
+void csgObject::removeClassifiedFaces(const std::vector<csgPolygon*>& faces) {
+    std::vector<csgPolygon**> slots;
+    for (csgPolygon* face : faces) {
+        if (face->getStatus() != INSIDE && face->getStatus() != SAME)
+            continue;
+        csgFaceGroup* group = groups[face->getGroupNumber()].get();
+        const auto at =
+            std::lower_bound(group->begin(), group->end(), face->getOrderKey(),
+                             [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
+        slots.push_back(&*at);
     }
+    for (csgPolygon** slot : slots) {
+        destroyFace(*slot);
+        *slot = nullptr;
+    }
+    if (!slots.empty())
+        for (const auto& group : groups)
+            group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
 }
 
 void csgObject::copyInsideFaces(csgObject* other) {
@@ -194,6 +257,35 @@ void csgObject::resetAfterDifference() {
         vertices[kept++] = v;
     }
     vertices.resize(kept);
+    vertexGrid.clear();
+    classifiedVertices.clear();
+    newVertices.clear();
+}
+
+// The same clean slate, set where the difference left its marks: on the faces
+// round the crater, the vertices it classified, cut or made.
+void csgObject::resetRoundCrater(const csgObject* other) {
+    for (csgPolygon* face : facesRoundCrater(other))
+        face->resetStatus();
+    std::unordered_set<csgVertex*> doomed;
+    for (std::vector<csgVertex*>* list : {&classifiedVertices, &newVertices})
+        for (csgVertex* v : *list) {
+            v->clearAdjacentVertices();
+            v->status = UNKNOWN;
+            if (v->faces.empty())
+                doomed.insert(v);
+        }
+    classifiedVertices.clear();
+    newVertices.clear();
+    if (doomed.empty())
+        return;
+    size_t kept = 0;
+    for (csgVertex* v : vertices)
+        if (!doomed.count(v))
+            vertices[kept++] = v;
+    vertices.resize(kept);
+    for (csgVertex* v : doomed)
+        delete v;
     vertexGrid.clear();
 }
 

@@ -284,9 +284,10 @@ void csgObject::resetRoundCrater(const csgObject* other) {
         if (!doomed.count(v))
             vertices[kept++] = v;
     vertices.resize(kept);
-    for (csgVertex* v : doomed)
+    for (csgVertex* v : doomed) {
+        vertexGrid.forget(v);
         delete v;
-    vertexGrid.clear();
+    }
 }
 
 void csgObject::dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const {

@@ -7,6 +7,7 @@
 #include "core/Vector3d.h"
 #include "csg/csgConstants.h"
 
+#include <cstdint>
 #include <vector>
 
 class csgPolygon;
@@ -42,6 +43,8 @@ public:
     int status;
     std::vector<csgVertex*> adjacentVertices;
     std::vector<csgPolygon*> faces;
+    // Set by the solid's vertex lookup grid: grows along the vertex list.
+    std::uint64_t gridNumber = 0;
 
 private:
     void computeCornerNormals();

@@ -31,21 +31,43 @@ std::int64_t csgVertexGrid::cellCoordinate(double value) {
     return static_cast<std::int64_t>(std::max(-CELL_LIMIT, std::min(CELL_LIMIT, cell)));
 }
 
+csgVertexGrid::Cell csgVertexGrid::cellOf(const Vector3d& p) {
+    return Cell{cellCoordinate(p.x), cellCoordinate(p.y), cellCoordinate(p.z)};
+}
+
 void csgVertexGrid::clear() {
     cells.clear();
     indexed = 0;
+    firstNumber = nextNumber;
+}
+
+void csgVertexGrid::forget(const csgVertex* v) {
+    if (v->gridNumber < firstNumber)
+        return;
+    --indexed;
+    const Vector3d& p = v->position;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return;
+    const auto cell = cells.find(cellOf(p));
+    if (cell == cells.end())
+        return;
+    std::vector<csgVertex*>& list = cell->second;
+    list.erase(std::remove(list.begin(), list.end(), v), list.end());
+    if (list.empty())
+        cells.erase(cell);
 }
 
 void csgVertexGrid::indexNewVertices(const std::vector<csgVertex*>& vertices) {
     if (indexed > vertices.size())
         clear();
     for (; indexed < vertices.size(); ++indexed) {
-        const Vector3d& p = vertices[indexed]->position;
+        csgVertex* v = vertices[indexed];
+        v->gridNumber = nextNumber++;
+        const Vector3d& p = v->position;
         // A vertex with a NaN or infinite coordinate equals nothing.
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             continue;
-        cells[Cell{cellCoordinate(p.x), cellCoordinate(p.y), cellCoordinate(p.z)}].push_back(
-            static_cast<std::uint32_t>(indexed));
+        cells[cellOf(p)].push_back(v);
     }
 }
 
@@ -57,16 +79,16 @@ csgVertex* csgVertexGrid::find(const std::vector<csgVertex*>& vertices, const Ve
                    cellCoordinate(point.z - SEARCH_MARGIN)};
     const Cell high{cellCoordinate(point.x + SEARCH_MARGIN), cellCoordinate(point.y + SEARCH_MARGIN),
                     cellCoordinate(point.z + SEARCH_MARGIN)};
-    std::size_t best = vertices.size();
+    csgVertex* best = nullptr;
     for (std::int64_t x = low.x; x <= high.x; ++x)
         for (std::int64_t y = low.y; y <= high.y; ++y)
             for (std::int64_t z = low.z; z <= high.z; ++z) {
                 const auto cell = cells.find(Cell{x, y, z});
                 if (cell == cells.end())
                     continue;
-                for (std::uint32_t index : cell->second)
-                    if (index < best && vertices[index]->position.equals(point))
-                        best = index;
+                for (csgVertex* v : cell->second)
+                    if ((!best || v->gridNumber < best->gridNumber) && v->position.equals(point))
+                        best = v;
             }
-    return best < vertices.size() ? vertices[best] : nullptr;
+    return best;
 }

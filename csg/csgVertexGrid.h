@@ -2,7 +2,8 @@
 // list that equals this point" without walking the whole list, which is what
 // every cut point and copied corner of a difference asks. It borrows the list
 // and indexes it lazily: vertices appended since the last lookup are picked up
-// by the next one; moving, removing or reordering vertices needs clear().
+// by the next one. A vertex taken out of the list must be forgotten first;
+// moving or reordering vertices needs clear().
 #pragma once
 
 #include "core/Vector3d.h"
@@ -19,6 +20,8 @@ public:
     // null: the same answer a walk over the list from the front gives.
     csgVertex* find(const std::vector<csgVertex*>& vertices, const Vector3d& point);
     void clear();
+    // Before v leaves the list (the rest keeping their order).
+    void forget(const csgVertex* v);
 
 private:
     struct Cell {
@@ -30,8 +33,15 @@ private:
     };
 
     static std::int64_t cellCoordinate(double value);
+    static Cell cellOf(const Vector3d& p);
     void indexNewVertices(const std::vector<csgVertex*>& vertices);
 
-    std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> cells;
+    // Each indexed vertex carries a number that grows along the list
+    // (csgVertex::gridNumber), so the lowest of several matches is the first
+    // in the list however the list has shrunk since. Numbers below
+    // firstNumber were given before the last clear() and mean nothing.
+    std::unordered_map<Cell, std::vector<csgVertex*>, CellHash> cells;
     std::size_t indexed = 0;
+    std::uint64_t nextNumber = 1;
+    std::uint64_t firstNumber = 1;
 };

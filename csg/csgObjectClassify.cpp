@@ -23,6 +23,8 @@ namespace {
 // Faces this near the crater's bound are classified; the margin covers the
 // cut points that became vertices up to the tolerance off the crater.
 const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
+// Below this many faces a walk over all of them costs less than the grid.
+const size_t LEAST_FACES_FOR_GRID_RAYS = 2048;
 
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
@@ -35,7 +37,9 @@ uint32_t now() {
 std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) const {
     if (stitchReach == StitchReach::WHOLE_SOLID || other->stitchReach == StitchReach::WHOLE_SOLID)
         return nullptr;
-    return std::make_unique<csgRayTarget>(*other);
+    // Through the grid of a large solid; a small one is walked whole.
+    const bool large = other->getNumFaces() >= LEAST_FACES_FOR_GRID_RAYS && other->faceGrid.isBuilt();
+    return std::make_unique<csgRayTarget>(*other, large ? &other->faceGrid : nullptr);
 }
 
 void csgObject::classifyFaces(const csgObject* other) {

@@ -92,39 +92,35 @@ double alongAxis(const Vector3d& p, int axis) {
 // plane (false, and nothing done, otherwise): each face is met with the same
 // arithmetic and in the same order, but faces that cannot be hit are passed
 // over early. A point outside a face's range along its run axis is outside
-// the face by the point-in-face test itself. Through the columns of a large
-// solid only the faces of the columns the ray crosses are looked at: no other
-// face can hold a point of the ray. So a plane the ray lies in counts only
-// where one of those faces spans it.
+// the face by the point-in-face test itself. Laid out through a grid, only
+// the faces of the columns the ray crosses are looked at: no other face can
+// hold a point of the ray. So a plane the ray lies in counts only where one
+// of those faces spans it.
 class QuickPass {
 public:
     QuickPass(const csgLine& ray, const csgRayTarget& target)
-        : ray(ray), faces(target.getFaces()), groupEnds(target.getGroupEnds()),
-          along(target.hasColumns() ? &target.facesAlong(ray.getPoint(), ray.getDirection()) : nullptr) {}
+        : ray(ray), faces(target.getFaces()), groupEnds(target.getGroupEnds()) {
+        target.layOutFor(ray.getPoint(), ray.getDirection());
+    }
 
     bool run(RayHit* hit) const {
-        const size_t count = along ? along->size() : faces.size();
-        for (size_t k = 0; k < count; ++k)
-            if (liesIn(faces[number(k)]))
+        for (const csgRayTarget::Face& f : faces)
+            if (liesIn(f))
                 return false;
         hit->face = nullptr;
         hit->distance = static_cast<double>(3.4e38f);
         size_t group = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const size_t i = number(k);
+        for (size_t i = 0; i < faces.size(); ++i) {
             while (i >= groupEnds[group])
                 ++group;
             // A face met at the ray's start ends the look at its group.
             if (meet(faces[i], hit))
-                while (k + 1 < count && number(k + 1) < groupEnds[group])
-                    ++k;
+                i = groupEnds[group] - 1;
         }
         return true;
     }
 
 private:
-    size_t number(size_t k) const { return along ? (*along)[k] : k; }
-
     bool liesIn(const csgRayTarget::Face& f) const {
         const Vector3d n(f.nx, f.ny, f.nz);
         return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
@@ -168,7 +164,6 @@ private:
     const csgLine& ray;
     const std::vector<csgRayTarget::Face>& faces;
     const std::vector<size_t>& groupEnds;
-    const std::vector<std::uint32_t>* along;
 };
 
 bool castRayQuickly(const csgLine& ray, const csgRayTarget& target, RayHit* hit) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/Vector3d.h"
+#include "csg/csgColumns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,9 @@ public:
     // them; a grid far outgrown by its faces lays itself out again.
     void build(const std::vector<csgPolygon*>& faces);
     void clear();
-    bool isBuilt() const { return columnsX > 0; }
+    bool isBuilt() const { return built; }
     void add(csgPolygon* face);
     void remove(const csgPolygon* face);
-    size_t size() const { return count; }
     // Every face whose bound meets the box [min, max], in the solid's order.
     void query(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const;
     void query(const csgBound& box, double margin, std::vector<csgPolygon*>* out) const;
@@ -34,22 +34,17 @@ public:
     void facesAlong(const Vector3d& start, const Vector3d& direction, std::vector<csgPolygon*>* out) const;
 
 private:
-    struct Span {
-        int x0, x1, z0, z1;
-    };
-    int column(double value, double origin, int columns) const;
-    Span spanOf(const csgPolygon* face) const;
-    Span spanOf(double xMin, double zMin, double xMax, double zMax) const;
-    void gather(const Span& span, std::vector<csgPolygon*>* out) const;
-    static void inSolidOrder(std::vector<csgPolygon*>* faces);
+    csgColumns::Span spanOf(const csgPolygon* face) const;
+    void inSolidOrder(std::vector<csgPolygon*>* faces) const;
 
-    double originX = 0.0, originZ = 0.0, cellSize = 1.0;
-    double endX = 0.0, endZ = 0.0;
-    int columnsX = 0, columnsZ = 0;
+    bool built = false;
+    csgColumns columns;
     size_t count = 0;
     size_t laidOutFor = 0;
     std::vector<std::vector<csgPolygon*>> cells;
-    // Columns already gathered by the current question.
-    mutable std::vector<std::uint32_t> stamp;
-    mutable std::uint32_t currentStamp = 0;
+    struct Keyed {
+        std::uint64_t key;
+        csgPolygon* face;
+    };
+    mutable std::vector<Keyed> keyed;
 };

@@ -24,7 +24,7 @@ namespace {
 // cut points that became vertices up to the tolerance off the crater.
 const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
 // Below this many faces a walk over all of them costs less than the grid.
-const size_t LEAST_FACES_FOR_GRID_RAYS = 2048;
+const size_t LEAST_FACES_FOR_GRID_RAYS = 4096;
 
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;

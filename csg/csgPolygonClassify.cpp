@@ -101,26 +101,32 @@ public:
     QuickPass(const csgLine& ray, const csgRayTarget& target)
         : ray(ray), faces(target.getFaces()), groupEnds(target.getGroupEnds()) {
         target.layOutFor(ray.getPoint(), ray.getDirection());
+        along = target.getCandidates();
     }
 
     bool run(RayHit* hit) const {
-        for (const csgRayTarget::Face& f : faces)
-            if (liesIn(f))
+        const size_t count = along ? along->size() : faces.size();
+        for (size_t k = 0; k < count; ++k)
+            if (liesIn(faces[number(k)]))
                 return false;
         hit->face = nullptr;
         hit->distance = static_cast<double>(3.4e38f);
         size_t group = 0;
-        for (size_t i = 0; i < faces.size(); ++i) {
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = number(k);
             while (i >= groupEnds[group])
                 ++group;
             // A face met at the ray's start ends the look at its group.
             if (meet(faces[i], hit))
-                i = groupEnds[group] - 1;
+                while (k + 1 < count && number(k + 1) < groupEnds[group])
+                    ++k;
         }
         return true;
     }
 
 private:
+    size_t number(size_t k) const { return along ? (*along)[k] : k; }
+
     bool liesIn(const csgRayTarget::Face& f) const {
         const Vector3d n(f.nx, f.ny, f.nz);
         return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
@@ -164,6 +170,7 @@ private:
     const csgLine& ray;
     const std::vector<csgRayTarget::Face>& faces;
     const std::vector<size_t>& groupEnds;
+    const std::vector<std::uint32_t>* along = nullptr;
 };
 
 bool castRayQuickly(const csgLine& ray, const csgRayTarget& target, RayHit* hit) {

@@ -22,6 +22,10 @@ int runAxisOf(const Vector3d& n) {
         return 1;
     return 0;
 }
+
+// Below this many faces a walk over all of them costs less than the columns.
+const size_t LEAST_FACES_FOR_COLUMNS = 256;
+const double FACES_PER_COLUMN = 4.0;
 } // namespace
 
 csgRayTarget::csgRayTarget(const csgObject& solid, const csgFaceGrid* faceGrid)
@@ -34,6 +38,8 @@ csgRayTarget::csgRayTarget(const csgObject& solid, const csgFaceGrid* faceGrid)
             add(f);
         groupEnds.push_back(faces.size());
     }
+    if (faces.size() >= LEAST_FACES_FOR_COLUMNS)
+        fileByColumns();
 }
 
 void csgRayTarget::add(const csgPolygon* f) const {
@@ -46,7 +52,51 @@ void csgRayTarget::add(const csgPolygon* f) const {
         {n.x, n.y, n.z, f->getPlaneDistance(), axis, std::min({ra, rb, rc}), std::max({ra, rb, rc}), f});
 }
 
+void csgRayTarget::fileByColumns() {
+    const auto spanOf = [this](const Face& f) {
+        const csgBound& b = *f.face->getBound();
+        return columns.spanOf(b.xMin, b.zMin, b.xMax, b.zMax);
+    };
+    double minX = faces[0].face->getBound()->xMin, maxX = faces[0].face->getBound()->xMax;
+    double minZ = faces[0].face->getBound()->zMin, maxZ = faces[0].face->getBound()->zMax;
+    for (const Face& f : faces) {
+        const csgBound& b = *f.face->getBound();
+        minX = std::min(minX, b.xMin);
+        maxX = std::max(maxX, b.xMax);
+        minZ = std::min(minZ, b.zMin);
+        maxZ = std::max(maxZ, b.zMax);
+    }
+    if (!columns.layOut(minX, minZ, maxX, maxZ, faces.size(), FACES_PER_COLUMN))
+        return;
+    // Counted first, then filled: one allocation per array, none per column.
+    first.assign(columns.size() + 1, 0);
+    for (const Face& f : faces) {
+        const csgColumns::Span s = spanOf(f);
+        for (int z = s.z0; z <= s.z1; ++z)
+            for (int x = s.x0; x <= s.x1; ++x)
+                ++first[columns.index(x, z) + 1];
+    }
+    for (size_t k = 1; k < first.size(); ++k)
+        first[k] += first[k - 1];
+    entries.resize(first.back());
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const csgColumns::Span s = spanOf(faces[i]);
+        for (int z = s.z0; z <= s.z1; ++z)
+            for (int x = s.x0; x <= s.x1; ++x)
+                entries[fill[columns.index(x, z)]++] = static_cast<std::uint32_t>(i);
+    }
+}
+
 void csgRayTarget::layOutFor(const Vector3d& start, const Vector3d& direction) const {
+    if (columns.isLaidOut()) {
+        candidates.clear();
+        for (std::uint32_t k : columns.alongRay(start, direction))
+            candidates.insert(candidates.end(), entries.begin() + first[k], entries.begin() + first[k + 1]);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        return;
+    }
     if (!grid)
         return;
     grid->facesAlong(start, direction, &alongRay);

@@ -1,0 +1,119 @@
+#include "csg/csgColumns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// A column count no piece needs; beyond it the columns only grow wider.
+const int MAX_COLUMNS = 2048;
+// A point a face's edge tests still take as on the face lies this little
+// outside its bound at most; the columns a ray crosses are widened by far
+// more, relative to the coordinates, so rounding never loses a face.
+const double RAY_MARGIN = 1e-6;
+const double RAY_MARGIN_RELATIVE = 1e-9;
+// A ray this close to upright drifts less than that margin across any
+// piece: it stays in the columns round its start.
+const double UPRIGHT_DRIFT = 1e-12;
+} // namespace
+
+bool csgColumns::layOut(double minX, double minZ, double maxX, double maxZ, size_t faces,
+                        double facesPerColumn) {
+    clear();
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minZ) || !std::isfinite(maxZ) ||
+        faces == 0)
+        return false;
+    const double width = std::max(maxX - minX, 1e-9);
+    const double depth = std::max(maxZ - minZ, 1e-9);
+    double size = std::sqrt(width * depth * facesPerColumn / static_cast<double>(faces));
+    size = std::max({size, width / MAX_COLUMNS, depth / MAX_COLUMNS});
+    if (!std::isfinite(size) || !(size > 0.0))
+        return false;
+    cellSize = size;
+    originX = minX;
+    originZ = minZ;
+    endX = maxX;
+    endZ = maxZ;
+    countX = std::max(1, std::min(MAX_COLUMNS, static_cast<int>(width / cellSize) + 1));
+    countZ = std::max(1, std::min(MAX_COLUMNS, static_cast<int>(depth / cellSize) + 1));
+    stamp.assign(this->size(), 0);
+    return true;
+}
+
+int csgColumns::column(double value, double origin, int count) const {
+    const double at = std::floor((value - origin) / cellSize);
+    if (!(at >= 0.0))
+        return 0;
+    return at >= count - 1 ? count - 1 : static_cast<int>(at);
+}
+
+csgColumns::Span csgColumns::spanOf(double xMin, double zMin, double xMax, double zMax) const {
+    return {column(xMin, originX, countX), column(xMax, originX, countX), column(zMin, originZ, countZ),
+            column(zMax, originZ, countZ)};
+}
+
+void csgColumns::addSpan(const Span& span) const {
+    for (int z = span.z0; z <= span.z1; ++z)
+        for (int x = span.x0; x <= span.x1; ++x) {
+            const size_t k = index(x, z);
+            if (stamp[k] == currentStamp)
+                continue;
+            stamp[k] = currentStamp;
+            crossed.push_back(static_cast<std::uint32_t>(k));
+        }
+}
+
+const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start,
+                                                       const Vector3d& direction) const {
+    crossed.clear();
+    if (!isLaidOut())
+        return crossed;
+    if (++currentStamp == 0) {
+        std::fill(stamp.begin(), stamp.end(), 0);
+        currentStamp = 1;
+    }
+    // The part of the ray over the columns' ground, clipped by slabs: beyond
+    // it no column holds a face.
+    const double lengthXZ = std::hypot(direction.x, direction.z);
+    const bool upright = !(lengthXZ > UPRIGHT_DRIFT);
+    double tMin = 0.0, tMax = 0.0;
+    if (!upright) {
+        tMax = (std::hypot(endX - originX, endZ - originZ) +
+                std::hypot(start.x - originX, start.z - originZ) + 4.0 * cellSize) /
+               lengthXZ;
+        const double from[2] = {start.x, start.z};
+        const double step[2] = {direction.x, direction.z};
+        const double lo[2] = {originX - cellSize, originZ - cellSize};
+        const double hi[2] = {endX + cellSize, endZ + cellSize};
+        for (int axis = 0; axis < 2 && tMin <= tMax; ++axis) {
+            if (step[axis] == 0.0) {
+                if (from[axis] < lo[axis] || from[axis] > hi[axis])
+                    tMax = -1.0;
+                continue;
+            }
+            double t0 = (lo[axis] - from[axis]) / step[axis];
+            double t1 = (hi[axis] - from[axis]) / step[axis];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            tMin = std::max(tMin, t0);
+            tMax = std::min(tMax, t1);
+        }
+    }
+    if (!(tMin <= tMax))
+        return crossed;
+    // Steps of half a column along the ground, each step's box widened.
+    const double stepT = 0.5 * cellSize / (upright ? 1.0 : lengthXZ);
+    const double stepCount = upright ? 0.0 : std::ceil((tMax - tMin) / stepT);
+    const int steps = static_cast<int>(std::min(stepCount, 4.0 * (countX + countZ) + 4.0));
+    double t = tMin;
+    for (int s = 0; s <= steps; ++s) {
+        const double next = std::min(t + stepT, tMax);
+        const double x0 = start.x + direction.x * t, x1 = start.x + direction.x * next;
+        const double z0 = start.z + direction.z * t, z1 = start.z + direction.z * next;
+        const double margin = RAY_MARGIN + RAY_MARGIN_RELATIVE * std::max({std::fabs(x0), std::fabs(x1),
+                                                                           std::fabs(z0), std::fabs(z1)});
+        addSpan(spanOf(std::min(x0, x1) - margin, std::min(z0, z1) - margin, std::max(x0, x1) + margin,
+                       std::max(z0, z1) + margin));
+        t = next;
+    }
+    return crossed;
+}

@@ -1,0 +1,42 @@
+// The ground columns (x and z) a grid over a solid's faces is made of: how
+// they are laid out over the faces' extent, which columns a box covers, and
+// which a ray crosses. The face grid and the rays' layout of a solid both
+// file their faces by them. Plain values; it owns nothing.
+#pragma once
+
+#include "core/Vector3d.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class csgColumns {
+public:
+    struct Span {
+        int x0, x1, z0, z1;
+    };
+    // About facesPerColumn faces a column over the extent; false (and no
+    // columns) when the extent is not finite.
+    bool layOut(double minX, double minZ, double maxX, double maxZ, size_t faces, double facesPerColumn);
+    void clear() { countX = countZ = 0; }
+    bool isLaidOut() const { return countX > 0; }
+    size_t size() const { return static_cast<size_t>(countX) * countZ; }
+    Span spanOf(double xMin, double zMin, double xMax, double zMax) const;
+    Span all() const { return {0, countX - 1, 0, countZ - 1}; }
+    size_t index(int x, int z) const { return static_cast<size_t>(z) * countX + x; }
+    // The column indices the ray from start along direction crosses, each
+    // once, widened so that rounding never loses a face a point of the ray
+    // lies on; valid until the next call.
+    const std::vector<std::uint32_t>& alongRay(const Vector3d& start, const Vector3d& direction) const;
+
+private:
+    int column(double value, double origin, int count) const;
+    void addSpan(const Span& span) const;
+
+    double originX = 0.0, originZ = 0.0, cellSize = 1.0;
+    double endX = 0.0, endZ = 0.0;
+    int countX = 0, countZ = 0;
+    mutable std::vector<std::uint32_t> stamp;
+    mutable std::uint32_t currentStamp = 0;
+    mutable std::vector<std::uint32_t> crossed;
+};

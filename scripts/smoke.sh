@@ -37,8 +37,8 @@ if [ -z "${KV_SMOKE_INSIDE:-}" ]; then
 fi
 
 out="${out:-$build/smoke}"
-rm -rf "$out"
 mkdir -p "$out"
+rm -f "$out/game.log" "$out/before.png" "$out/after.png"
 cd "$build/data"
 # Sound goes nowhere.
 SDL_AUDIODRIVER=dummy timeout 120 ../kelvastor >"$out/game.log" 2>&1 &

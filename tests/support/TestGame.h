@@ -73,10 +73,10 @@ public:
     // loads one; the registry owns the root.
     SceneNode* load(const std::string& level);
 
-    // The clock moves on by ms, then one frame runs. In-process that frame
-    // moves everything by those ms; the real loop, like the game, moves by the
-    // length of the frame before. False once the game has quit; it shuts down
-    // when the TestGame goes.
+    // The clock moves on by ms (the step when none is given), then one frame
+    // runs. In-process that frame moves everything by those ms; the real
+    // loop, like the game, moves by the length of the frame before. False
+    // once the game has quit; it shuts down when the TestGame goes.
     bool frame();
     bool frame(uint32_t ms);
     bool frames(int count);

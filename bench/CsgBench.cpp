@@ -174,10 +174,7 @@ bool groundBelow(SceneNode* root, const csgBound& box, double x, double z, Vecto
     packet.worldVelocity = Vector3(0.0f, static_cast<float>(box.yMin - box.yMax - 10), 0.0f);
     g_moduleManager->getCollisionDetection()->collideAndStop(&packet, root);
     *ground = packet.worldPosition;
-    // A drop onto a sliver can come back without a position at all; a
-    // creature never stands there.
-    return packet.foundCollision && std::isfinite(ground->x) && std::isfinite(ground->y) &&
-           std::isfinite(ground->z);
+    return packet.foundCollision;
 }
 
 // A creature's fall for one frame at many points of the piece: its ellipsoid

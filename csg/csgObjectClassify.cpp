@@ -128,13 +128,18 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     debugLog("Before split!!!!!!!!!!!!!!\n");
     splitFaces(other);
     debugLog("After first split!!!!!!!!!!!!!!\n");
-    other->splitFaces(this);
+    if (!crossesItself)
+        other->splitFaces(this);
     debugLog("After second split!!!!!!!!!!!!!!\n");
-    classifyFaces(other);
-    recheckNearFaces(other);
-    other->classifyFaces(this);
-    removeClassifiedFaces();
-    copyInsideFaces(other);
+    // A surface that passes through itself has no inside to take away: the
+    // faces broken so far stay, covering what they covered, and are mended.
+    if (!crossesItself && !other->crossesItself) {
+        classifyFaces(other);
+        recheckNearFaces(other);
+        other->classifyFaces(this);
+        removeClassifiedFaces();
+        copyInsideFaces(other);
+    }
     stitchCracks();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();

@@ -6,7 +6,8 @@
 //     median and worst cut;
 //   - a frame's gravity sweeps on each piece before and after those craters,
 //     and through the face index against every face;
-//   - every vertex's normal recomputed once on a cratered slab, against the cut.
+//   - every vertex's normal recomputed once on a cratered slab, against the cut;
+//   - the crater fuzz target's cuts on a piece it found, against the game's pieces.
 // Run it from the data folder ("./csg", "./level"); scripts/bench.sh does.
 #include "CgalReference.h"
 #include "collision/CollisionDetection.h"
@@ -22,6 +23,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -253,6 +255,37 @@ void gamePieces() {
     std::printf("worst single cut %.2f ms; worst sweep after / fresh %.2f x\n", 1e3 * worstCut,
                 worstSweepRatio);
 }
+// The crater fuzz target's two cuts on a piece it found, whose long slivers
+// pass through each other, against the same cuts on each of the game's pieces.
+void fuzzedPiece() {
+    std::printf("\nThe crater fuzz target's cuts: a rocket crater on the top, a shotgun crater at the centre"
+                " (ms, median of 5)\n| piece | faces | rocket | shotgun |\n|---|---|---|---|\n");
+    auto shotgunMs = [](const std::string& name, const std::string& path) {
+        std::vector<double> times[2];
+        size_t faces = 0;
+        for (int r = 0; r < 5; ++r) {
+            csgObject piece;
+            if (!csgPlaceAsCraterFuzz(&piece, path))
+                return 0.0;
+            faces = piece.getNumFaces();
+            const std::array<Vector3d, 2> blasts = csgCraterFuzzBlasts(piece);
+            for (int k = 0; k < 2; ++k) {
+                csgObject crater;
+                crater.load(k == 0 ? "./csg/sphere" : "./csg/shotgunsphere");
+                crater.translate(blasts[k].x, blasts[k].y, blasts[k].z);
+                times[k].push_back(secondsOf([&] { piece.subtract(&crater); }));
+            }
+        }
+        std::printf("| %s | %zu | %.2f | %.2f |\n", name.c_str(), faces, 1e3 * median(times[0]),
+                    1e3 * median(times[1]));
+        return 1e3 * median(times[1]);
+    };
+    std::vector<double> game;
+    for (const CsgPiecePlacement& p : onePerSolid())
+        game.push_back(shotgunMs(p.solid, "./csg/" + p.solid));
+    const double fuzzed = shotgunMs("fuzzed, faces through each other", KV_FUZZED_PIECE);
+    std::printf("fuzzed piece's shotgun cut / the game pieces' median: %.2f x\n", fuzzed / median(game));
+}
 } // namespace
 
 int main() {
@@ -263,5 +296,6 @@ int main() {
     accumulatedCraters(dir);
     normalsOfCrateredSlab(dir);
     gamePieces();
+    fuzzedPiece();
     return 0;
 }

@@ -2,13 +2,13 @@
 // faces there cross one another, so the crater's faces would be broken along
 // every crossing line into slivers without end. Such a piece keeps its shape
 // instead, and the cut costs no more than an ordinary one.
-#include "csg/csgBound.h"
 #include "csg/csgObject.h"
 #include "support/CsgFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -35,10 +35,6 @@ std::string twoBoxes(const std::string& first, const std::string& second) {
     auto groupsOf = [](const std::string& text) { return text.substr(text.find('\n') + 1); };
     return "2\n" + groupsOf(first) + groupsOf(second);
 }
-
-Vector3d middleOf(const csgBound& b) {
-    return Vector3d((b.xMin + b.xMax) * 0.5, (b.yMin + b.yMax) * 0.5, (b.zMin + b.zMax) * 0.5);
-}
 } // namespace
 
 // The crater fuzz target's placement and cuts. The shotgun crater at the
@@ -48,16 +44,12 @@ Vector3d middleOf(const csgBound& b) {
 TEST(csgSelfCrossing, TheFuzzedPieceTakesItsShotgunCraterWithoutMultiplyingFaces) {
     CsgTestRegistry registry;
     csgObject piece;
-    ASSERT_TRUE(piece.load(std::string(KV_CSG_FIXTURES) + "/slow-crater-piece"));
-    piece.rotateY(0.3);
-    piece.translate(2.0, 0.0, -1.0);
-    piece.buildArrays();
-    const csgBound bound = *piece.getBound();
-    const Vector3d middle = middleOf(bound);
-    cutAt(&piece, "./csg/sphere", Vector3d(middle.x, bound.yMax, middle.z));
+    ASSERT_TRUE(csgPlaceAsCraterFuzz(&piece, std::string(KV_CSG_FIXTURES) + "/slow-crater-piece"));
+    const std::array<Vector3d, 2> blasts = csgCraterFuzzBlasts(piece);
+    cutAt(&piece, "./csg/sphere", blasts[0]);
 
     const size_t facesBefore = piece.getNumFaces();
-    const CutResult shot = cutAt(&piece, "./csg/shotgunsphere", middle);
+    const CutResult shot = cutAt(&piece, "./csg/shotgunsphere", blasts[1]);
     EXPECT_LE(shot.pieceFaces, 2 * facesBefore);
     EXPECT_LE(shot.craterFaces, 2 * 168u);
     EXPECT_NEAR(shot.volumeAfter, shot.volumeBefore, 1e-6 * std::fabs(shot.volumeBefore));

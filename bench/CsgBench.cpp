@@ -6,7 +6,8 @@
 //     median and worst cut;
 //   - a frame's gravity sweeps on each piece before and after those craters,
 //     and through the face index against every face;
-//   - every vertex's normal recomputed once on a cratered slab, against the cut.
+//   - every vertex's normal recomputed once on a cratered slab, against the cut;
+//   - the crater fuzz target's cuts on a piece it found, against the game's pieces.
 // Run it from the data folder ("./csg", "./level"); scripts/bench.sh does.
 #include "CgalReference.h"
 #include "collision/CollisionDetection.h"
@@ -22,6 +23,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -175,10 +177,7 @@ bool groundBelow(SceneNode* root, const csgBound& box, double x, double z, Vecto
     packet.worldVelocity = Vector3(0.0f, static_cast<float>(box.yMin - box.yMax - 10), 0.0f);
     g_moduleManager->getCollisionDetection()->collideAndStop(&packet, root);
     *ground = packet.worldPosition;
-    // A drop onto a sliver can come back without a position at all; a
-    // creature never stands there.
-    return packet.foundCollision && std::isfinite(ground->x) && std::isfinite(ground->y) &&
-           std::isfinite(ground->z);
+    return packet.foundCollision;
 }
 
 // A creature's fall for one frame at many points of the piece: its ellipsoid
@@ -257,9 +256,40 @@ void gamePieces() {
     std::printf("worst single cut %.2f ms; worst sweep after / fresh %.2f x\n", 1e3 * worstCut,
                 worstSweepRatio);
 }
+// The crater fuzz target's two cuts on a piece it found, whose long slivers
+// pass through each other, against the same cuts on each of the game's pieces.
+void fuzzedPiece() {
+    std::printf("\nThe crater fuzz target's cuts: a rocket crater on the top, a shotgun crater at the centre"
+                " (ms, median of 5)\n| piece | faces | rocket | shotgun |\n|---|---|---|---|\n");
+    auto shotgunMs = [](const std::string& name, const std::string& path) {
+        std::vector<double> times[2];
+        size_t faces = 0;
+        for (int r = 0; r < 5; ++r) {
+            csgObject piece;
+            if (!csgPlaceAsCraterFuzz(&piece, path))
+                return 0.0;
+            faces = piece.getNumFaces();
+            const std::array<Vector3d, 2> blasts = csgCraterFuzzBlasts(piece);
+            for (int k = 0; k < 2; ++k) {
+                csgObject crater;
+                crater.load(k == 0 ? "./csg/sphere" : "./csg/shotgunsphere");
+                crater.translate(blasts[k].x, blasts[k].y, blasts[k].z);
+                times[k].push_back(secondsOf([&] { piece.subtract(&crater); }));
+            }
+        }
+        std::printf("| %s | %zu | %.2f | %.2f |\n", name.c_str(), faces, 1e3 * median(times[0]),
+                    1e3 * median(times[1]));
+        return 1e3 * median(times[1]);
+    };
+    std::vector<double> game;
+    for (const CsgPiecePlacement& p : onePerSolid())
+        game.push_back(shotgunMs(p.solid, "./csg/" + p.solid));
+    const double fuzzed = shotgunMs("fuzzed, faces through each other", KV_FUZZED_PIECE);
+    std::printf("fuzzed piece's shotgun cut / the game pieces' median: %.2f x\n", fuzzed / median(game));
+}
 } // namespace
 
-// With names on the command line (slab, row, normals, pieces) only those
+// With names on the command line (slab, row, normals, pieces, fuzzed) only those
 // tables are measured, for profiling one of them.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -277,5 +307,7 @@ int main(int argc, char** argv) {
         normalsOfCrateredSlab(dir);
     if (wanted("pieces"))
         gamePieces();
+    if (wanted("fuzzed"))
+        fuzzedPiece();
     return 0;
 }

@@ -19,6 +19,14 @@ Vector3 normalized(Vector3 v) {
     v.normalize();
     return v;
 }
+
+bool isFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+double lengthSquaredOf(const Vector3& v) {
+    return double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
+}
 } // namespace
 
 CollisionDetection::CollisionDetection() {
@@ -148,6 +156,10 @@ void CollisionDetection::checkSceneNode(CollisionPacket* packet, SceneNode* node
 
 void CollisionDetection::recordHit(CollisionPacket* packet, float t, const Vector3& contact) {
     float distance = t * packet->velocity.length();
+    // A value that is not a number would stick (nothing compares below it) and
+    // hand the mover a position that is none; such a root is no contact.
+    if (!std::isfinite(distance) || !isFinite(contact))
+        return;
     // An equal distance keeps the contact found first.
     if (!packet->foundCollision || distance < packet->nearestDistance) {
         packet->nearestDistance = distance;
@@ -158,38 +170,31 @@ void CollisionDetection::recordHit(CollisionPacket* packet, float t, const Vecto
 
 void CollisionDetection::checkTriangle(CollisionPacket* packet, const Vector3* p1, const Vector3* p2,
                                        const Vector3* p3) {
-    CollisionPlane plane(*p1, *p2, *p3);
-    // Back faces, and faces the sweep moves away from, never stop it.
-    if (!plane.isFrontFacingTo(packet->normalizedVelocity))
-        return;
-
-    const double sd = plane.signedDistanceTo(packet->basePoint);
-    const float nDotV = plane.normal.dot(packet->velocity);
-    bool embedded = false;
-    double t0 = 0.0;
-    if (nDotV == 0.0f) {
-        if (std::fabs(sd) >= 1.0)
-            return;
-        embedded = true;
-    } else {
-        t0 = (-1.0 - sd) / nDotV;
-        double t1 = (1.0 - sd) / nDotV;
-        if (t0 > t1)
-            std::swap(t0, t1);
-        if (t0 > 1.0 || t1 < 0.0)
-            return;
-        t0 = t0 < 0.0 ? 0.0 : (t0 > 1.0 ? 1.0 : t0);
-    }
-
+    const Vector3 toP2 = *p2 - *p1;
+    const Vector3 toP3 = *p3 - *p1;
+    const Vector3 cross = toP2.cross(toP3);
     float t = 1.0f;
     Vector3 contact;
     bool hit = false;
-    if (!embedded) {
-        Vector3 planePoint = (packet->basePoint - plane.normal) + packet->velocity * static_cast<float>(t0);
-        if (pointInTriangle(planePoint, *p1, *p2, *p3)) {
-            hit = true;
-            t = static_cast<float>(t0);
-            contact = planePoint;
+    // A sliver whose corners lie on one line within float rounding has no
+    // plane: its normal is rounding noise that can face any way and stop the
+    // sphere in the air or inside the ground. All it has is the segment its
+    // edges cover, so only the corners and edges are tested, from any side,
+    // as for a triangle whose cross product is exactly zero.
+    if (spansAPlane(toP2, toP3, cross)) {
+        const CollisionPlane plane(*p1, normalized(cross));
+        double t0 = 0.0;
+        bool embedded = false;
+        if (!sweepReachesPlane(packet, plane, &t0, &embedded))
+            return;
+        if (!embedded) {
+            Vector3 planePoint =
+                (packet->basePoint - plane.normal) + packet->velocity * static_cast<float>(t0);
+            if (pointInTriangle(planePoint, *p1, *p2, *p3)) {
+                hit = true;
+                t = static_cast<float>(t0);
+                contact = planePoint;
+            }
         }
     }
     if (!hit) {
@@ -201,6 +206,36 @@ void CollisionDetection::checkTriangle(CollisionPacket* packet, const Vector3* p
     }
     if (hit)
         recordHit(packet, t, contact);
+}
+
+bool CollisionDetection::spansAPlane(const Vector3& toP2, const Vector3& toP3, const Vector3& cross) {
+    // |cross| = |toP2| |toP3| sin(angle at p1), compared squared and in double
+    // so that no product of short edges underflows; an edge of length 0 gives
+    // no plane either.
+    const double sine = MIN_PLANE_SINE;
+    return lengthSquaredOf(cross) > sine * sine * lengthSquaredOf(toP2) * lengthSquaredOf(toP3);
+}
+
+bool CollisionDetection::sweepReachesPlane(const CollisionPacket* packet, const CollisionPlane& plane,
+                                           double* t0, bool* embedded) {
+    // Back faces, and faces the sweep moves away from, never stop it.
+    if (!plane.isFrontFacingTo(packet->normalizedVelocity))
+        return false;
+    const double sd = plane.signedDistanceTo(packet->basePoint);
+    const float nDotV = plane.normal.dot(packet->velocity);
+    if (nDotV == 0.0f) {
+        *embedded = true;
+        return std::fabs(sd) < 1.0;
+    }
+    *embedded = false;
+    double from = (-1.0 - sd) / nDotV;
+    double to = (1.0 - sd) / nDotV;
+    if (from > to)
+        std::swap(from, to);
+    if (from > 1.0 || to < 0.0)
+        return false;
+    *t0 = from < 0.0 ? 0.0 : (from > 1.0 ? 1.0 : from);
+    return true;
 }
 
 bool CollisionDetection::earliestCorner(const CollisionPacket* packet, const Vector3* corners[3], float* t,

@@ -7,8 +7,11 @@
 #include "collision/CollisionPacket.h"
 #include "core/Vector3.h"
 
+#include <limits>
+
 class SceneNode;
 class BoundingBox;
+class CollisionPlane;
 
 class CollisionDetection {
 public:
@@ -49,7 +52,18 @@ private:
     // One sweep without the depth test: the position to move to.
     Vector3 sweep(CollisionPacket* packet, const Vector3& position, const Vector3& velocity, SceneNode* root);
     void checkSceneNode(CollisionPacket* packet, SceneNode* node, BoundingBox* sweepBox);
+    // Below this sine of the angle at p1 a triangle's plane is not tested: the
+    // cross product's rounding is a few float epsilons of the two edges'
+    // lengths, so the normal's direction would be off by more than a percent.
+    static constexpr double MIN_PLANE_SINE = 256.0 * std::numeric_limits<float>::epsilon();
+
     static void recordHit(CollisionPacket* packet, float t, const Vector3& contact);
+    // Whether the edges p1-p2 and p1-p3 and their cross product give a plane.
+    static bool spansAPlane(const Vector3& toP2, const Vector3& toP3, const Vector3& cross);
+    // False when the sweep cannot touch the front of the plane; otherwise the
+    // moment it first does, or embedded when it moves along it within reach.
+    static bool sweepReachesPlane(const CollisionPacket* packet, const CollisionPlane& plane, double* t0,
+                                  bool* embedded);
     static bool earliestCorner(const CollisionPacket* packet, const Vector3* corners[3], float* t,
                                Vector3* contact);
     static bool earliestEdge(const CollisionPacket* packet, const Vector3* corners[3], float* t,

@@ -76,6 +76,8 @@ public:
         int type;          // VERTEX, EDGE or FACE
         csgVertex* vertex; // the corner, or the first corner of the crossed edge
     };
+    // Stops, leaving the faces broken so far, when two faces of this solid
+    // turn out to pass through each other where they cut a face of other.
     void splitFaces(csgObject* other);
     void splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other);
     static Vector2d interpolateTexCoord(const csgPolygon* face, const Vector3d& p);
@@ -188,6 +190,9 @@ private:
     std::vector<std::unique_ptr<csgFaceGroup>> groups;
     std::vector<Texture*> textures;
     std::unique_ptr<csgBound> bound;
+    // Set by the last splitFaces when this solid's surface passes through
+    // itself where it meets the other solid: the difference then cuts nothing.
+    bool crossesItself = false;
     // While a difference runs: the corners of every face it made or destroyed
     // in this solid. The faces round them are all the mends need to look at,
     // and they are the only vertices whose normals change.

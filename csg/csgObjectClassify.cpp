@@ -183,15 +183,20 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     debugLog("Before split!!!!!!!!!!!!!!\n");
     splitFaces(other);
     debugLog("After first split!!!!!!!!!!!!!!\n");
-    other->splitFaces(this);
+    if (!crossesItself)
+        other->splitFaces(this);
     debugLog("After second split!!!!!!!!!!!!!!\n");
     const bool whole = reach == StitchReach::WHOLE_SOLID;
     const std::vector<csgPolygon*> near = whole ? allFaces() : facesRoundCrater(other);
-    classifyFaceList(other, near, !whole);
-    recheckNearFaces(other, near);
-    other->classifyFaces(this);
-    removeClassifiedFaces(near);
-    copyInsideFaces(other);
+    // A surface that passes through itself has no inside to take away: the
+    // faces broken so far stay, covering what they covered, and are mended.
+    if (!crossesItself && !other->crossesItself) {
+        classifyFaceList(other, near, !whole);
+        recheckNearFaces(other, near);
+        other->classifyFaces(this);
+        removeClassifiedFaces(near);
+        copyInsideFaces(other);
+    }
     stitchCracks();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();

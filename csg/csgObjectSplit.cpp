@@ -98,9 +98,48 @@ private:
     std::uint64_t tailStart;
     size_t next = 0;
 };
+
+// The stretch of a line that lies in both faces of a crossing pair: the cut
+// one solid's face makes on the other's.
+struct CutStretch {
+    Vector3d start;
+    Vector3d end;
+};
+
+CutStretch sharedStretch(const csgSegment& own, const csgSegment& other) {
+    const bool otherStartsLater = other.getStartDistance() > own.getStartDistance();
+    const bool otherEndsSooner = other.getEndDistance() < own.getEndDistance();
+    return {otherStartsLater ? other.getStartPosition() : own.getStartPosition(),
+            otherEndsSooner ? other.getEndPosition() : own.getEndPosition()};
+}
+
+// Distance of p from the line through the stretch, signed by the side of the
+// plane with the given normal that p lies on.
+double sideOfStretch(const Vector3d& p, const CutStretch& s, const Vector3d& normal) {
+    Vector3d run = s.end - s.start;
+    const double length = run.length();
+    if (!(length > CSG_TOLERANCE))
+        return 0.0;
+    return (p - s.start).cross(run / length).dot(normal);
+}
+
+bool straddles(const CutStretch& s, const CutStretch& line, const Vector3d& normal) {
+    const double a = sideOfStretch(s.start, line, normal);
+    const double b = sideOfStretch(s.end, line, normal);
+    return (a > CSG_TOLERANCE && b < -CSG_TOLERANCE) || (a < -CSG_TOLERANCE && b > CSG_TOLERANCE);
+}
+
+// The cuts of one solid's surface on a face of the other meet only at their
+// ends, where two of its faces share an edge, as long as the surface does not
+// pass through itself. Two that cross each other well clear of the tolerance
+// come from faces that pass through each other.
+bool stretchesCross(const CutStretch& s, const CutStretch& t, const Vector3d& normal) {
+    return straddles(s, t, normal) && straddles(t, s, normal);
+}
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {
+    crossesItself = false;
     if (!bound || !other->bound || !bound->overlap(other->bound.get()))
         return;
     size_t budget = breakBudget(getNumFaces(), other->getNumFaces());
@@ -119,6 +158,10 @@ void csgObject::splitFaces(csgObject* other) {
     near.build(candidates);
     std::vector<csgPolygon*> nearFace;
     std::unordered_map<const csgPolygon*, int> depth;
+    // Each face of other's cuts so far, to tell a surface that passes through
+    // itself: a crater cut there would break every face it meets along every
+    // crossing line, into hundreds of slivers that no classification can sort.
+    std::unordered_map<const csgPolygon*, std::vector<CutStretch>> cutsOn;
     for (size_t groupNumber = 0; groupNumber < groups.size(); ++groupNumber) {
         csgFaceGroup* g = groups[groupNumber].get();
         std::vector<std::uint64_t> nearKeys;
@@ -157,6 +200,14 @@ void csgObject::splitFaces(csgObject* other) {
                     const csgSegment seg2(&line, f2, t1, t2, t3);
                     if (!seg1.intersect(&seg2))
                         continue;
+                    const CutStretch cut = sharedStretch(seg1, seg2);
+                    std::vector<CutStretch>& cutsOnF2 = cutsOn[f2];
+                    for (const CutStretch& earlier : cutsOnF2)
+                        if (stretchesCross(earlier, cut, f2->getNormal())) {
+                            crossesItself = true;
+                            return;
+                        }
+                    cutsOnF2.push_back(cut);
                     const size_t sizeBefore = g->size();
                     splitFace(g, static_cast<int>(i), &seg1, &seg2);
                     if ((*g)[i] == f1)

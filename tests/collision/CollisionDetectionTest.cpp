@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -425,4 +426,121 @@ TEST_F(CollisionDetectionTest, RadiusOfZeroOrLessLeavesEverythingInPlace) {
             EXPECT_FALSE(packet.foundCollision);
         }
     }
+}
+
+// Triangles whose corners lie on one line within float rounding, as craters
+// leave them between the faces they cut: all they have is the segment their
+// edges cover, and a sweep that meets one stops one radius (plus the gap)
+// from that segment, never in the air above it or inside it.
+struct SliverCase {
+    const char* what;
+    Vector3 radius;
+    Triangle corners;
+    Vector3 start, velocity;
+};
+
+namespace {
+double distanceToSegment(const Vector3& point, const Vector3& from, const Vector3& to) {
+    const double ex = double(to.x) - from.x, ey = double(to.y) - from.y, ez = double(to.z) - from.z;
+    const double px = double(point.x) - from.x, py = double(point.y) - from.y, pz = double(point.z) - from.z;
+    const double lengthSquared = ex * ex + ey * ey + ez * ez;
+    double f = lengthSquared > 0.0 ? (px * ex + py * ey + pz * ez) / lengthSquared : 0.0;
+    f = std::min(1.0, std::max(0.0, f));
+    return std::sqrt((px - f * ex) * (px - f * ex) + (py - f * ey) * (py - f * ey) +
+                     (pz - f * ez) * (pz - f * ez));
+}
+
+// In ellipsoid space, where the mover is a unit sphere.
+double distanceToOutline(const Vector3& point, const Triangle& corners, const Vector3& radius) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 3; ++i)
+        nearest = std::min(
+            nearest, distanceToSegment(point / radius, corners[i] / radius, corners[(i + 1) % 3] / radius));
+    return nearest;
+}
+
+bool isFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+class SliverContact : public CollisionDetectionTest, public ::testing::WithParamInterface<SliverCase> {};
+
+TEST_P(SliverContact, StopsOneRadiusFromTheSegment) {
+    const SliverCase& c = GetParam();
+    addTriangles({c.corners});
+    CollisionPacket packet = stop(c.radius, c.start, c.velocity);
+    ASSERT_TRUE(packet.foundCollision) << c.what;
+    ASSERT_TRUE(isFinite(packet.worldPosition)) << c.what;
+    ASSERT_TRUE(std::isfinite(packet.nearestDistance)) << c.what;
+    const double distance = distanceToOutline(packet.worldPosition, c.corners, c.radius);
+    EXPECT_GT(distance, 1.0 - 1e-4) << c.what << ": inside the segment";
+    EXPECT_LT(distance, 1.0 + CollisionDetection::VERY_CLOSE_DISTANCE + 1e-4)
+        << c.what << ": in the air above it";
+}
+
+// A sound floor the sweep meets first, just above the sliver, gives the stop it
+// gives alone.
+TEST_P(SliverContact, LeavesTheContactOfASoundTriangleAboveIt) {
+    const SliverCase& c = GetParam();
+    const float top = std::max({c.corners[0].y, c.corners[1].y, c.corners[2].y}) + 0.5f * c.radius.y;
+    Triangle floor = floorAt(0);
+    for (Vector3& corner : floor)
+        corner = corner + Vector3(c.start.x, top, c.start.z);
+    addTriangles({floor});
+    const CollisionPacket expected = stop(c.radius, c.start, c.velocity);
+    addTriangles({c.corners});
+    const CollisionPacket packet = stop(c.radius, c.start, c.velocity);
+    ASSERT_TRUE(packet.foundCollision) << c.what;
+    EXPECT_EQ(packet.nearestDistance, expected.nearestDistance) << c.what;
+    expectNear(packet.worldPosition, expected.worldPosition, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SliverContact,
+    ::testing::Values(
+        // Two corners 4e-5 apart on a cratered piece of the game, radius 0.5: the
+        // rounding noise of its normal stopped the drop 0.04 above the ground.
+        SliverCase{"sliver a crater left",
+                   Vector3(0.5f, 0.5f, 0.5f),
+                   {Vector3(69.7940598f, 24.0396976f, 95.6606827f),
+                    Vector3(74.816391f, 29.1582184f, 93.295372f),
+                    Vector3(74.8164139f, 29.158247f, 93.2953415f)},
+                   Vector3(73.9119339f, 33.1582184f, 93.8684235f),
+                   Vector3(0, -20, 0)},
+        SliverCase{"three collinear corners, once stopped in the air",
+                   UNIT,
+                   {Vector3(2.25f, 0.625f, 0.25f), Vector3(4.1500001f, 2.42499995f, -0.25f),
+                    Vector3(7.13571405f, 5.25357103f, -1.03571427f)},
+                   Vector3(3.45000005f, 8.25357056f, 0),
+                   Vector3(0, -10, 0)},
+        SliverCase{"three collinear corners, once sunk in",
+                   UNIT,
+                   {Vector3(3.25f, 1.75f, -3.25f), Vector3(2.04999995f, 3.54999995f, -3.75f),
+                    Vector3(0.507142544f, 5.86428595f, -4.39285707f)},
+                   Vector3(2.9000001f, 8.86428642f, -3.5f),
+                   Vector3(0, -10, 0)},
+        SliverCase{"two equal corners",
+                   UNIT,
+                   {Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(-1, 1, 0.5f)},
+                   Vector3(0, 4, 0.75f),
+                   Vector3(0, -10, 0)},
+        SliverCase{"one corner three times",
+                   UNIT,
+                   {Vector3(0.5f, 0, 0.3f), Vector3(0.5f, 0, 0.3f), Vector3(0.5f, 0, 0.3f)},
+                   Vector3(0.8f, 4, 0.3f),
+                   Vector3(0, -10, 0)},
+        SliverCase{"an edge one float step long",
+                   Vector3(1, 2, 1),
+                   {Vector3(-3, 0, 0), Vector3(5, 1, 2), Vector3(std::nextafter(5.0f, 6.0f), 1, 2)},
+                   Vector3(1, 8, 1.5f),
+                   Vector3(0, -20, 0)}));
+
+// A displacement whose squared length no float holds: the contact could not be
+// placed along it, so none is reported and the position stays a number.
+TEST_F(CollisionDetectionTest, SweepTooLongForFloatsGivesNoPositionThatIsNotANumber) {
+    addTriangles({floorAt(0)});
+    CollisionPacket packet = stop(UNIT, Vector3(0, 5, 0), Vector3(0, -1e20f, 0));
+    EXPECT_FALSE(packet.foundCollision);
+    EXPECT_TRUE(isFinite(packet.worldPosition));
 }

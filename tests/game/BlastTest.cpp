@@ -1,6 +1,6 @@
 // Area damage: fall-off with distance, the push that does not fall off, the
 // walk of the whole tree, and a rocket hitting a creature in a running game.
-#include "support/WeaponTestWorld.h"
+#include "support/TestGame.h"
 
 #include "core/SceneNode.h"
 #include "game/Blast.h"
@@ -46,7 +46,7 @@ void expectNear(const Vector3& expected, const Vector3& actual, const char* what
 } // namespace
 
 TEST(BlastTest, DamageFallsOffButThePushDoesNot) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     const Vector3 centre(10, 5, -3);
     for (const BlastCase& c : BLAST_CASES) {
@@ -65,7 +65,7 @@ TEST(BlastTest, DamageFallsOffButThePushDoesNot) {
 }
 
 TEST(BlastTest, PushReplacesAJumpAndHealthStopsAtZero) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     std::unique_ptr<Wurm> wurm(new Wurm("jumper", nullptr));
     wurm->jumping = true;
@@ -78,7 +78,7 @@ TEST(BlastTest, PushReplacesAJumpAndHealthStopsAtZero) {
 }
 
 TEST(BlastTest, NotANumberDistanceMisses) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     std::unique_ptr<Wurm> wurm(new Wurm("lost", nullptr));
     wurm->worldMatrix.setTranslation(std::nanf(""), 0, 0);
@@ -88,7 +88,7 @@ TEST(BlastTest, NotANumberDistanceMisses) {
 }
 
 TEST(BlastTest, RocketHitsACreatureWhichTakesDamageAndFliesAway) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     world.addSlab(-40, -40, 40, 40, 0);
     Team* team = world.addTeam("red", 1);

@@ -23,9 +23,8 @@
 #include "render/Texture.h"
 #include "render/TextureLoader.h"
 #include "render/TextureManager.h"
-#include "support/EngineModules.h"
-#include "support/GLTestContext.h"
-#include "support/HardenGame.h"
+#include "support/TestGame.h"
+#include "support/TurnPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +139,7 @@ const char* const WEAPON_MODELS[] = {"bazooka", "shotgun", "dynamite", "beamer",
 
 // The models in the scene that came from the named file; empty for the
 // projectiles, which exist only in flight.
-std::vector<MS3DModel*> modelsNamed(HardenGame& game, const std::string& name) {
+std::vector<MS3DModel*> modelsNamed(TestGame& game, const std::string& name) {
     std::vector<MS3DModel*> models;
     if (name == "sky")
         models.push_back(dynamic_cast<MS3DModel*>(game.root()->children.front()));
@@ -216,10 +215,10 @@ protected:
     // Levels and pieces are played where they are used: the level list is
     // cut down to the levels that open the file.
     int expectedPieces = -1;
-    void aimLevelListAt(HardenGame& game) {
+    void aimLevelListAt(TestGame& game) {
         const std::string name = stem(file().path);
         if (file().kind == Kind::Level) {
-            game.writeFile("level/levels.lev", listText({name}));
+            game.folder().writeFile("level/levels.lev", listText({name}));
         } else if (file().kind == Kind::Piece) {
             std::vector<std::string> using_;
             for (const std::string& level : levelNames()) {
@@ -232,11 +231,11 @@ protected:
                 }
             }
             ASSERT_FALSE(using_.empty()) << "no level uses " << name;
-            game.writeFile("level/levels.lev", listText(using_));
+            game.folder().writeFile("level/levels.lev", listText(using_));
         }
     }
 
-    void checkWhatTheFileBrought(HardenGame& game) {
+    void checkWhatTheFileBrought(TestGame& game) {
         const std::string name = stem(file().path);
         switch (file().kind) {
         case Kind::Piece:
@@ -274,9 +273,9 @@ protected:
 };
 
 TEST_P(BrokenData, GameStartsAndPlaysOnOrEndsWithTheMessage) {
-    HardenGame game;
+    TestGame game(TestGame::wholeGame());
     aimLevelListAt(game);
-    ASSERT_TRUE(cut() ? game.cutInHalf(file().path) : game.removeFile(file().path));
+    ASSERT_TRUE(cut() ? game.folder().cutInHalf(file().path) : game.folder().removeFile(file().path));
 
     ::testing::internal::CaptureStderr();
     const bool started = game.start();
@@ -303,21 +302,22 @@ TEST_P(BrokenData, GameStartsAndPlaysOnOrEndsWithTheMessage) {
         // A small view: the turn is about what the game does without the file.
         platformPushWindowEvent(PlatformWindowEvent::Resize, 160, 120);
         EXPECT_EQ(game.activeCount(), 1);
-        EXPECT_TRUE(game.playTurn(file().slot)) << "the turn did not pass";
-        EXPECT_NE(game.lastTurnRecord().weapon, nullptr) << "no weapon taken";
+        TurnPlayer player(game);
+        EXPECT_TRUE(player.playTurn(file().slot)) << "the turn did not pass";
+        EXPECT_NE(player.lastTurnRecord().weapon, nullptr) << "no weapon taken";
         if (game.teamCount() >= 2) {
             EXPECT_EQ(game.activeCount(), 1);
         }
         std::printf(", turn of weapon %d played (%u shots, turn passed %d frames later)", file().slot + 1,
-                    game.lastTurnRecord().shots, game.lastTurnRecord().waitFrames);
+                    player.lastTurnRecord().shots, player.lastTurnRecord().waitFrames);
     } else {
         // Nobody to play: the round is over at once and Enter starts the next.
         const float red[3] = {1.0f, 0.0f, 0.0f};
         const std::string headline = game.frameText(0.8f, red);
         EXPECT_TRUE(headline == "You are all loosers!" || headline.find(" win!") != std::string::npos)
             << headline;
-        game.holdFrames("Return", 1);
-        ASSERT_TRUE(game.started());
+        game.hold("Return", 1);
+        ASSERT_TRUE(game.running());
         EXPECT_NE(game.root(), nullptr);
         std::printf(", round over (\"%s\"), next round started", headline.c_str());
     }
@@ -481,10 +481,12 @@ void expectFallback(const DataFile& file, Break how, const std::string& whole,
 class BrokenFile : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(BrokenFile, ItsLoaderFallsBackInEveryWayItBreaks) {
-    HardenGame data; // a scratch copy of the data folder, the working directory
-    GLTestContext gl;
-    ASSERT_TRUE(gl.ok());
-    registerEngineModules();
+    // A scratch copy of the data folder, the working directory, with the
+    // modules the loaders take from the registry and the real sound layer.
+    TestGame::Options options = TestGame::withDisplay();
+    options.sound = TestGame::Sound::Real;
+    TestGame data(options);
+    ASSERT_TRUE(data.ok());
     int files = 0;
     for (const DataFile& file : FILES) {
         if (file.kind != GetParam())
@@ -518,13 +520,13 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, BrokenFile,
 // The table above has to follow the data: a file the generator adds is a file
 // the game opens.
 TEST(BrokenDataFiles, TheTableNamesEveryGeneratedFile) {
-    HardenGame game;
+    TestGame game;
     std::set<std::string> listed;
     for (const DataFile& f : FILES)
         listed.insert(f.path);
-    for (const std::string& f : game.dataFiles())
+    for (const std::string& f : game.folder().dataFiles())
         EXPECT_EQ(listed.count(f), 1u) << f << " is not in the table";
-    EXPECT_EQ(listed.size(), game.dataFiles().size());
+    EXPECT_EQ(listed.size(), game.folder().dataFiles().size());
 }
 
 } // namespace

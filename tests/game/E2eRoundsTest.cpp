@@ -14,7 +14,8 @@
 #include "game/WeaponSlot.h"
 #include "game/Wurm.h"
 #include "platform/PlatformControl.h"
-#include "support/HardenGame.h"
+#include "support/TestGame.h"
+#include "support/TurnPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ struct Seen {
 // the team count never rising within a round, and how each creature ended.
 class RoundWatch {
 public:
-    explicit RoundWatch(HardenGame& game) : game(game) {}
+    explicit RoundWatch(TestGame& game) : game(game) {}
 
     void newRound() {
         seen.clear();
@@ -95,7 +96,7 @@ public:
     long framesWithDamage = 0; // creature-frames seen below full health
 
 private:
-    HardenGame& game;
+    TestGame& game;
     std::map<const Wurm*, Seen> seen;
     unsigned lastTeamCount = 0;
     const SceneNode* lastRoot = nullptr;
@@ -105,12 +106,12 @@ bool hasAmmo(const Team* team, int slot) {
     return team->weaponSlots[slot]->ammo != 0;
 }
 
-bool teamExists(HardenGame& game, const Team* team) {
+bool teamExists(TestGame& game, const Team* team) {
     const auto& teams = game.teams()->getTeams();
     return std::find(teams.begin(), teams.end(), team) != teams.end();
 }
 
-bool alive(HardenGame& game, const Wurm* wurm) {
+bool alive(TestGame& game, const Wurm* wurm) {
     std::vector<Wurm*> all = game.wurms();
     return std::find(all.begin(), all.end(), wurm) != all.end();
 }
@@ -122,15 +123,16 @@ struct Totals {
 };
 
 // One weapon turn with the checks of ammunition, shots and terrain.
-void weaponTurn(HardenGame& game, int slot, Totals* totals) {
+void weaponTurn(TestGame& game, int slot, Totals* totals) {
     Wurm* holder = game.activeWurm();
     ASSERT_NE(holder, nullptr);
     Team* team = holder->getTeam();
     const int ammoBefore = team->weaponSlots[slot]->ammo;
     const std::vector<size_t> facesBefore = game.terrainFaces();
 
-    ASSERT_TRUE(game.playTurn(slot)) << "the turn of weapon " << slot + 1 << " did not pass";
-    const HardenGame::TurnRecord& turn = game.lastTurnRecord();
+    TurnPlayer player(game);
+    ASSERT_TRUE(player.playTurn(slot)) << "the turn of weapon " << slot + 1 << " did not pass";
+    const TurnPlayer::TurnRecord& turn = player.lastTurnRecord();
     ASSERT_NE(turn.weapon, nullptr) << "weapon " << slot + 1 << " was not taken";
     if (turn.shots != 0) {
         EXPECT_EQ(turn.shots, SHOTS[slot]) << "weapon " << slot + 1;
@@ -154,18 +156,19 @@ void weaponTurn(HardenGame& game, int slot, Totals* totals) {
 
 // Walks straight on, turning a little now and then, until the creature has
 // fallen into the water; one that stays dry ends its turn with the bazooka.
-void walkTurn(HardenGame& game, Totals* totals) {
+void walkTurn(TestGame& game, Totals* totals) {
     Wurm* holder = game.activeWurm();
     ASSERT_NE(holder, nullptr);
+    const TurnPlayer player(game);
     game.key("W", true);
-    for (int i = 0; i < WALK_FRAMES && !game.turnPassed(holder, false); ++i) {
+    for (int i = 0; i < WALK_FRAMES && !player.turnPassed(holder, false); ++i) {
         if (i % 200 == 199)
             game.mouse(60, 0);
         ASSERT_TRUE(game.frame());
     }
     game.key("W", false);
     ASSERT_TRUE(game.frame());
-    if (!game.turnPassed(holder, false))
+    if (!player.turnPassed(holder, false))
         weaponTurn(game, 0, totals);
 }
 
@@ -174,11 +177,12 @@ void walkTurn(HardenGame& game, Totals* totals) {
 class E2eRounds : public ::testing::TestWithParam<int> {};
 
 TEST_P(E2eRounds, TheWeaponsTurnThenARoundToItsEndAndEnterStartsTheNext) {
-    HardenGame game;
+    TestGame game(TestGame::wholeGame());
     const int weapon = GetParam();
     const char* name = WEAPON_NAMES[weapon];
-    game.writeFile("teams/teams.tm", "2\nPinkos 1\nMossbacks 1\n");
-    game.writeFile("level/levels.lev", std::string("1\n") + LEVELS[weapon % std::size(LEVELS)] + "\n");
+    game.folder().writeFile("teams/teams.tm", "2\nPinkos 1\nMossbacks 1\n");
+    game.folder().writeFile("level/levels.lev",
+                            std::string("1\n") + LEVELS[weapon % std::size(LEVELS)] + "\n");
     RoundWatch watch(game);
     game.afterFrame = [&] { watch.afterFrame(); };
     ASSERT_TRUE(game.start());
@@ -225,8 +229,8 @@ TEST_P(E2eRounds, TheWeaponsTurnThenARoundToItsEndAndEnterStartsTheNext) {
                 headline.c_str());
 
     // Enter: the next round, every team back.
-    game.holdFrames("Return", 1);
-    ASSERT_TRUE(game.started());
+    game.hold("Return", 1);
+    ASSERT_TRUE(game.running());
     ASSERT_NE(game.root(), nullptr);
     EXPECT_EQ(game.teamCount(), teamsOfTheList);
     EXPECT_EQ(game.activeCount(), 1);

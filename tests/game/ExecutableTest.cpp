@@ -26,22 +26,22 @@ std::string run(const std::string& command) {
 }
 
 struct Drive {
-    std::string report; // what drive_game.sh saw
-    std::string errors; // the game's standard error
+    std::string report; // what the driver saw
+    std::string errors; // the game's output
 };
 
-// The server has only its built-in fonts: SDL can draw no message box there,
-// as on a machine without the fonts or a helper program for one.
+// The game's driver, on a server of the given screen with only its built-in
+// fonts: SDL can draw no message box there, as on a machine without the
+// fonts or a helper program for one. No turn is played: the window, the first
+// frames and the way out are what count here.
 Drive driveGame(const std::string& screen) {
     TempDir scratch;
-    const std::string errorsFile = scratch.path() + "/stderr.txt";
-    std::string data = std::filesystem::current_path().string();
-    std::string command = "KV_SCREEN=" + screen + " '" + KV_OWN_DISPLAY_SCRIPT + "' sh '" +
-                          KV_DRIVE_GAME_SCRIPT + "' '" + KV_GAME_EXECUTABLE + "' '" + data + "' 2>'" +
-                          errorsFile + "'";
+    const std::string build = std::filesystem::path(KV_GAME_EXECUTABLE).parent_path().string();
+    const std::string command = std::string("'") + KV_SMOKE_SCRIPT + "' --no-turn --screen " + screen +
+                                " --out '" + scratch.path() + "' '" + build + "'";
     Drive drive;
     drive.report = run(command);
-    std::ifstream errors(errorsFile);
+    std::ifstream errors(scratch.path() + "/game.log");
     std::stringstream text;
     text << errors.rdbuf();
     drive.errors = text.str();

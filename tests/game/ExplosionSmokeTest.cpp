@@ -4,7 +4,7 @@
 #include "platform/Win32Api.h"
 
 #include "support/FeedbackCapture.h"
-#include "support/WeaponTestWorld.h"
+#include "support/TestGame.h"
 
 #include "core/Matrix.h"
 #include "core/ModuleManager.h"
@@ -18,13 +18,13 @@
 
 namespace {
 
-Explosion* addExplosion(WeaponTestWorld& world) {
+Explosion* addExplosion(TestGame& world) {
     Explosion* explosion = new Explosion("explosion", Vector3(1, 2, 3), 10);
     world.root()->addChild(explosion);
     return explosion;
 }
 
-ParticleSystem* addSmoke(WeaponTestWorld& world) {
+ParticleSystem* addSmoke(TestGame& world) {
     ParticleSystem* smoke = new ParticleSystem("smoke");
     world.root()->addChild(smoke);
     return smoke;
@@ -41,7 +41,7 @@ void flatView() {
 } // namespace
 
 TEST(ExplosionTest, ShowsTheSheetCellOfItsAgeAndGoesAfterASecond) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Explosion* explosion = addExplosion(world);
     EXPECT_EQ(0, explosion->currentFrame());
@@ -64,16 +64,16 @@ TEST(ExplosionTest, ShowsTheSheetCellOfItsAgeAndGoesAfterASecond) {
 }
 
 TEST(ExplosionTest, AFrameTickBeforeTheStartShowsTheFirstCell) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     // Made in the middle of a long frame: the current tick is ahead of the frame's.
-    WeaponTestWorld::clock += 100;
+    world.advanceClock(100);
     Explosion* explosion = addExplosion(world);
     EXPECT_EQ(0, explosion->currentFrame());
 }
 
 TEST(ExplosionTest, PlaysItsSoundOnceOnTheEffectsChannel) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     addExplosion(world);
     EXPECT_EQ(1, world.sound().count(SoundCall::PLAY, "sound/sfx/Explosion1.wav"));
@@ -84,7 +84,7 @@ TEST(ExplosionTest, PlaysItsSoundOnceOnTheEffectsChannel) {
 }
 
 TEST(ExplosionTest, DrawsOneCameraFacingSquareWithTheCellOfItsAge) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Explosion* explosion = new Explosion("explosion", Vector3(0, 0, 0), 0.5f);
     world.root()->addChild(explosion);
@@ -112,7 +112,7 @@ TEST(ExplosionTest, DrawsOneCameraFacingSquareWithTheCellOfItsAge) {
 }
 
 TEST(SmokeTest, EmitsAtMostOncePerFiftyMillisecondsWithJitter) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     ParticleSystem* smoke = addSmoke(world);
     smoke->emit(Vector3(5, 5, 5));
@@ -139,7 +139,7 @@ TEST(SmokeTest, EmitsAtMostOncePerFiftyMillisecondsWithJitter) {
 }
 
 TEST(SmokeTest, TheTwoHundredAndFirstPuffReusesTheFirstSlot) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     ParticleSystem* smoke = addSmoke(world);
     for (int i = 0; i < 200; ++i) {
@@ -156,7 +156,7 @@ TEST(SmokeTest, TheTwoHundredAndFirstPuffReusesTheFirstSlot) {
 }
 
 TEST(SmokeTest, PuffsFadeWithFrameTimeAndGrowAsTheyFade) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     ParticleSystem* smoke = addSmoke(world);
     world.frame(100);
@@ -183,7 +183,7 @@ TEST(SmokeTest, PuffsFadeWithFrameTimeAndGrowAsTheyFade) {
 }
 
 TEST(SmokeTest, GoesFiveSecondsAfterItsLastPuffButNeverWithoutOne) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     ParticleSystem* unused = addSmoke(world);
     ParticleSystem* smoke = addSmoke(world);
@@ -200,7 +200,7 @@ TEST(SmokeTest, GoesFiveSecondsAfterItsLastPuffButNeverWithoutOne) {
 }
 
 TEST(SmokeTest, StaysWhileLinkedAndClearsItsFeedersPointerWhenItGoes) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     ParticleSystem* smoke = addSmoke(world);
     ParticleSystem* feederPointer = smoke;
@@ -221,7 +221,7 @@ TEST(SmokeTest, StaysWhileLinkedAndClearsItsFeedersPointerWhenItGoes) {
 }
 
 TEST(TestnodeTest, NamesItsTextureAndBoxesItsCube) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Testnode cube("Rocket", 0.2f);
     EXPECT_EQ(nullptr, cube.getTexture()) << "there is no texture called Rocket";
@@ -232,7 +232,7 @@ TEST(TestnodeTest, NamesItsTextureAndBoxesItsCube) {
 }
 
 TEST(TestnodeTest, EveryFaceIsWoundOutwardAndShowsTheWholeTexture) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Testnode cube("Rocket", 0.4f);
     Matrix tiltX, turnY;

@@ -1,4 +1,4 @@
-#include "support/GameWorld.h"
+#include "support/TestGame.h"
 
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
@@ -35,7 +35,7 @@ TEST(GameLoader, MissingFirstSolidLeavesSkyTheOtherPieceCreaturesThenWater) {
     moved.translation[0] = 200;
     GameDataSet data = twoTeams();
     data.level("holes", {missing, moved});
-    GameWorld world(data);
+    TestGame world(data);
     SceneNode* root = world.load("holes");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(g_moduleManager->getSceneRoot(), root);
@@ -68,7 +68,7 @@ TEST(GameLoader, LoadTeamAppendsNamesAndWritesTheColourOnlyWhenRead) {
         .raw("teams/NoColour.tm", "1 cid")
         .raw("teams/Short.tm", "3 dan eve")
         .raw("teams/Negative.tm", "-4 fay 0.1 0.2 0.3");
-    GameWorld world(data);
+    TestGame world(data);
     GameLoader loader;
     struct Case {
         const char* team;
@@ -107,12 +107,12 @@ TEST(GameLoader, LevelListReadsNamesInOrderAndStopsAtWhatIsNotThere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        GameWorld world(GameDataSet().raw("level/levels.lev", c.text));
+        TestGame world(GameDataSet().raw("level/levels.lev", c.text));
         std::vector<std::string> names;
         loadLevelList(&names);
         EXPECT_EQ(names, c.names);
     }
-    GameWorld empty{GameDataSet()};
+    TestGame empty{GameDataSet()};
     std::vector<std::string> none;
     loadLevelList(&none);
     EXPECT_TRUE(none.empty());
@@ -161,7 +161,7 @@ TEST(GameLoader, BadLevelsFailCleanlyAndBadTeamsAreLeftOut) {
             data.raw("teams/teams.tm", c.teamList);
         for (const auto& file : c.teamFiles)
             data.raw("teams/" + file.first + ".tm", file.second);
-        GameWorld world(data);
+        TestGame world(data);
         SceneNode* root = world.load("bad");
         EXPECT_EQ(root != nullptr, c.loads);
         if (!c.loads) {
@@ -174,14 +174,14 @@ TEST(GameLoader, BadLevelsFailCleanlyAndBadTeamsAreLeftOut) {
             teams.push_back(t->getName());
         EXPECT_EQ(teams, c.teams);
         EXPECT_LE(world.activeCount(), 1);
-        world.frame(3);
+        world.frames(3);
     }
 }
 
 TEST(GameLoader, TeamWithoutColourGetsTheDefaultNotThePreviousTeams) {
     GameDataSet data = twoTeams();
     data.team("Red", {"r0"}, 1, 0, 0).raw("teams/Blue.tm", "1 b0");
-    GameWorld world(data);
+    TestGame world(data);
     ASSERT_NE(world.load("flat"), nullptr);
     Team* blue = world.teamNamed("Blue");
     ASSERT_NE(blue, nullptr);
@@ -195,7 +195,7 @@ TEST(GameLoader, LevelWithoutGroundUnderTheBoxGivesUpTheDrop) {
     GamePiece sunk{"slab"};
     sunk.translation[1] = -500;
     data.level("sunk", {sunk});
-    GameWorld world(data);
+    TestGame world(data);
     ASSERT_NE(world.load("sunk"), nullptr);
     EXPECT_EQ(world.teams()->getTeamCount(), 0u);
     EXPECT_TRUE(world.wurms().empty());
@@ -218,7 +218,7 @@ TEST(GameLoader, RandomLevelSkipsLevelsThatDoNotLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names.size());
         for (unsigned seed = 1; seed <= 3; ++seed) {
-            GameWorld world(data);
+            TestGame world(data);
             crtSrand(seed);
             SceneNode* root = GameLoader::loadRandomLevel(c.names);
             EXPECT_EQ(root != nullptr, c.loads);
@@ -231,7 +231,7 @@ TEST(GameLoader, RandomLevelSkipsLevelsThatDoNotLoad) {
 }
 
 TEST(GameLoader, DeletingTheRoundClearsTheRegistrySlots) {
-    GameWorld world(twoTeams());
+    TestGame world(twoTeams());
     ASSERT_NE(world.load("flat"), nullptr);
     world.frame();
     GameLoader::deleteRound();
@@ -269,7 +269,7 @@ TEST(GameLoader, NamesThatLeaveTheirFolderAreRefusedLikeMissingFiles) {
             .raw("outside/Rogue.tm", "1 rogue 0 1 0");
         for (const char* folder : {"csg", "level", "teams"})
             data.raw(std::string(folder) + "/sub/keep", "");
-        GameWorld world(data);
+        TestGame world(data);
         const std::string dir = world.dir().path();
         world.dir().write("level/mixed.lev", "2 " + c.name(dir, "slab") + piece + " slab 1 1 1 0 0 0 0 0 0");
         world.dir().write("teams/teams.tm", "2 " + c.name(dir, "Rogue") + " 1 Blue 2");

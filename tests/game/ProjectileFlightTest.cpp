@@ -3,7 +3,7 @@
 // sprite, the flight sounds, and the rocket's heading.
 #include "support/CsgFixtures.h"
 #include "support/TempDir.h"
-#include "support/WeaponTestWorld.h"
+#include "support/TestGame.h"
 
 #include "core/BoundingBox.h"
 #include "core/SceneNode.h"
@@ -28,7 +28,7 @@ const char* const MISSILE = "sound/sfx/Missile.wav";
 const char* const FUSE = "sound/sfx/fuse.wav";
 
 // Frames until the projectile has gone, at most limit; the frames run.
-template <class T> int framesUntilGone(WeaponTestWorld& world, int limit, uint32_t ms = 10) {
+template <class T> int framesUntilGone(TestGame& world, int limit, uint32_t ms = 10) {
     for (int i = 1; i <= limit; ++i) {
         world.frame(ms);
         if (world.inScene<T>().empty())
@@ -40,7 +40,7 @@ template <class T> int framesUntilGone(WeaponTestWorld& world, int limit, uint32
 } // namespace
 
 TEST(ProjectileFlightTest, RocketFallsUnderGravityStepByStep) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Weapon weapon(nullptr);
     Rocket* rocket = new Rocket(Vector3(0, 100, 0), Vector3(10, 0, 5), &weapon);
@@ -70,7 +70,7 @@ TEST(ProjectileFlightTest, RocketFallsUnderGravityStepByStep) {
 }
 
 TEST(ProjectileFlightTest, RocketExplodesInTheAirOnceOlderThanFiveSeconds) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Weapon weapon(nullptr);
     new Rocket(Vector3(0, 1000, 0), Vector3(1, 0, 0), &weapon);
@@ -87,7 +87,7 @@ TEST(ProjectileFlightTest, RocketExplodesInTheAirOnceOlderThanFiveSeconds) {
 }
 
 TEST(ProjectileFlightTest, RocketBelowMinusFiveVanishesWithoutExploding) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     csgObject* ground = world.addSlab(-40, -40, 40, 40, -12);
     Team* team = world.addTeam("red", 1);
@@ -108,7 +108,7 @@ TEST(ProjectileFlightTest, RocketBelowMinusFiveVanishesWithoutExploding) {
 }
 
 TEST(ProjectileFlightTest, RocketOnASlabCutsACraterThatTheGroundSweepFinds) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     world.addSlab(-30, -30, 30, 30, 0);
     csgObject* far = world.addSlab(200, 200, 240, 240, 0);
@@ -127,7 +127,7 @@ TEST(ProjectileFlightTest, RocketOnASlabCutsACraterThatTheGroundSweepFinds) {
 }
 
 TEST(ProjectileFlightTest, APieceWhoseBoxOnlyTouchesTheBlastBoxIsCut) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     // A crater wider than the blast box shows which pieces were handed to it.
     TempDir dir;
@@ -145,7 +145,7 @@ TEST(ProjectileFlightTest, APieceWhoseBoxOnlyTouchesTheBlastBoxIsCut) {
 }
 
 TEST(ProjectileFlightTest, ShellFliesStraightAndEndsAfterASecondOrOnContact) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     Weapon weapon(nullptr);
     ShotgunBullet* shell = new ShotgunBullet(Vector3(0, -20, 0), Vector3(1000, 0, 0), &weapon);
@@ -167,7 +167,7 @@ TEST(ProjectileFlightTest, ShellFliesStraightAndEndsAfterASecondOrOnContact) {
 }
 
 TEST(ProjectileFlightTest, DynamiteRestsOnTheGroundAndBlowsAfterItsFuse) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     world.addSlab(-30, -30, 30, 30, 0);
     Weapon weapon(nullptr);
@@ -215,7 +215,7 @@ TEST(ProjectileFlightTest, RocketHeadingAlongItsDirection) {
 }
 
 TEST(ProjectileFlightTest, GrenadeBouncesAndOnlyCutsWhenItsTimeIsUp) {
-    WeaponTestWorld world;
+    TestGame world(TestGame::withDisplay());
     ASSERT_TRUE(world.ok());
     world.addSlab(-50, -50, 50, 50, 0);
     Weapon weapon(nullptr);

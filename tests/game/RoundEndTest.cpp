@@ -1,4 +1,4 @@
-#include "support/GameSession.h"
+#include "support/TestGame.h"
 
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
@@ -23,14 +23,6 @@ unsigned teamCount() {
     return teams ? teams->getTeamCount() : 99u;
 }
 
-std::vector<Wurm*> wurmsInScene() {
-    std::vector<Wurm*> found;
-    for (SceneNode* child : g_moduleManager->getSceneRoot()->children)
-        if (Wurm* w = child->asWurm())
-            found.push_back(w);
-    return found;
-}
-
 // Two teams of one creature on a slab 16 x 16; the level list also names a
 // level that is not there, which a draw must skip.
 GameDataSet smallSlab() {
@@ -47,7 +39,7 @@ GameDataSet smallSlab() {
 } // namespace
 
 TEST(RoundEnd, WalkingOffTheEdgeRemovesTeamsAndEnterStartsTheNextRound) {
-    GameSession session(smallSlab());
+    TestGame session(smallSlab(), TestGame::realLoop());
     ASSERT_TRUE(session.start());
     ASSERT_EQ(teamCount(), 2u);
     Team* a = g_moduleManager->getTeamManager()->getTeams().front();
@@ -60,7 +52,7 @@ TEST(RoundEnd, WalkingOffTheEdgeRemovesTeamsAndEnterStartsTheNextRound) {
     ASSERT_TRUE(session.runUntil([] { return teamCount() == 1u; }));
     EXPECT_EQ(session.frameText(0.8f, HEADLINE), "Team A win!");
     EXPECT_EQ(session.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
-    std::vector<Wurm*> left = wurmsInScene();
+    std::vector<Wurm*> left = session.wurms();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->getWurmName(), "anna");
     EXPECT_TRUE(left[0]->isActive()); // the turn passed at once
@@ -71,27 +63,27 @@ TEST(RoundEnd, WalkingOffTheEdgeRemovesTeamsAndEnterStartsTheNextRound) {
     ASSERT_TRUE(session.runUntil([] { return teamCount() == 0u; }));
     EXPECT_EQ(session.frameText(0.8f, HEADLINE), "You are all loosers!");
     EXPECT_EQ(session.frameText(0.1f, PROMPT), "Press ENTER for Next Round");
-    EXPECT_TRUE(wurmsInScene().empty());
+    EXPECT_TRUE(session.wurms().empty());
     EXPECT_EQ(g_moduleManager->getCamera(), nullptr);
     session.key("W", false);
     ASSERT_TRUE(session.frames(3));
 
-    session.tap("Return");
+    session.hold("Return");
     EXPECT_EQ(teamCount(), 2u);
-    EXPECT_EQ(wurmsInScene().size(), 2u);
+    EXPECT_EQ(session.wurms().size(), 2u);
     EXPECT_EQ(session.frameText(0.8f, HEADLINE), "");
     EXPECT_NE(g_moduleManager->getCamera(), nullptr);
 }
 
 TEST(RoundEnd, EnterDoesNothingWhileTwoTeamsPlay) {
-    GameSession session(smallSlab());
+    TestGame session(smallSlab(), TestGame::realLoop());
     ASSERT_TRUE(session.start());
     SceneNode* root = g_moduleManager->getSceneRoot();
-    std::vector<Wurm*> before = wurmsInScene();
-    session.tap("Return");
+    std::vector<Wurm*> before = session.wurms();
+    session.hold("Return");
     ASSERT_TRUE(session.frame());
     EXPECT_EQ(g_moduleManager->getSceneRoot(), root);
-    EXPECT_EQ(wurmsInScene(), before);
+    EXPECT_EQ(session.wurms(), before);
 }
 
 namespace {
@@ -156,7 +148,7 @@ TEST(ProgramStart, WithoutALoadableLevelTheGameEndsWithAMessage) {
 TEST(RoundEnd, NextRoundWithoutALoadableLevelEndsTheGame) {
     GameDataSet data = smallSlab();
     data.teamList({{"A", 1}}); // one team: the round is over from the start
-    GameSession session(data);
+    TestGame session(data, TestGame::realLoop());
     ASSERT_TRUE(session.start());
     EXPECT_EQ(session.frameText(0.8f, HEADLINE), "Team A win!");
     std::remove("level/island.lev");

@@ -10,7 +10,7 @@
 #include "game/Weapon.h"
 #include "game/Wurm.h"
 #include "platform/PlatformControl.h"
-#include "support/HardenGame.h"
+#include "support/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ const int TURN_END_LIMIT = 15000 / STEP_MS;
 
 class RandomPlayer {
 public:
-    RandomPlayer(HardenGame& game, unsigned seed) : game(game), rng(seed) {}
+    RandomPlayer(TestGame& game, unsigned seed) : game(game), rng(seed) {}
 
     // One frame's worth of input.
     void play() {
@@ -69,7 +69,7 @@ public:
     // Lets go of everything; then the bazooka and one short shot.
     void forceFire() {
         releaseAll();
-        game.holdFrames("1", 2);
+        game.hold("1", 2);
         game.button(true);
         game.frame();
         game.button(false);
@@ -109,7 +109,7 @@ public:
     }
 
 private:
-    HardenGame& game;
+    TestGame& game;
     std::mt19937 rng;
     std::map<std::string, bool> held;
     std::vector<const char*> taps;
@@ -146,11 +146,12 @@ TEST(SoakSeed900913, TheCraterOfRoundFiveLeavesThePieceClosed) {
 }
 
 void soak(unsigned seed, int roundsAsked) {
-    HardenGame game;
+    TestGame::Options options = TestGame::wholeGame();
+    options.stepMs = STEP_MS;
+    TestGame game(options);
     // Three teams of one creature: a round lasts a few turns, and the turn
     // order still rotates through the teams.
-    game.writeFile("teams/teams.tm", "3\nPinkos 1\nMossbacks 1\nBluebells 1\n");
-    game.stepMs = STEP_MS;
+    game.folder().writeFile("teams/teams.tm", "3\nPinkos 1\nMossbacks 1\nBluebells 1\n");
     ASSERT_TRUE(game.start());
     // A small view: the soak is about the game's logic, not the rasteriser.
     platformPushWindowEvent(PlatformWindowEvent::Resize, 160, 120);
@@ -169,8 +170,8 @@ void soak(unsigned seed, int roundsAsked) {
             std::string why;
             ASSERT_TRUE(game.terrainClosed(&why)) << "round " << rounds + 1 << ": " << why;
             player.releaseAll();
-            game.holdFrames("Return", 1);
-            ASSERT_TRUE(game.started());
+            game.hold("Return", 1);
+            ASSERT_TRUE(game.running());
             ASSERT_GE(game.teamCount(), 2u) << "Enter did not start a round";
             ++rounds;
             turnHolder = nullptr;

@@ -1,4 +1,4 @@
-#include "support/GameWorld.h"
+#include "support/TestGame.h"
 
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
@@ -27,13 +27,13 @@ GameDataSet flatLevel(const std::vector<GameTeamEntry>& teams) {
     return data;
 }
 
-std::string activeName(const GameWorld& world) {
+std::string activeName(const TestGame& world) {
     Wurm* wurm = world.activeWurm();
     return wurm ? wurm->getWurmName() : "<none or several>";
 }
 
 // As a weapon ends its turn: the holder first, then the next team's creature.
-void passTurn(const GameWorld& world) {
+void passTurn(const TestGame& world) {
     if (Wurm* holder = world.activeWurm())
         holder->setActive(false);
     world.teams()->nextTeam()->nextWurm();
@@ -42,7 +42,7 @@ void passTurn(const GameWorld& world) {
 } // namespace
 
 TEST(TeamTurns, TwoTeamsOfTwoRotateThroughEveryCreature) {
-    GameWorld world(flatLevel({{"A", 2}, {"B", 2}}));
+    TestGame world(flatLevel({{"A", 2}, {"B", 2}}));
     ASSERT_NE(world.load("flat"), nullptr);
     ASSERT_EQ(world.wurms().size(), 4u);
 
@@ -60,7 +60,7 @@ TEST(TeamTurns, TwoTeamsOfTwoRotateThroughEveryCreature) {
 }
 
 TEST(TeamTurns, OneCreatureTeamIsReactivatedAndKeepsTheCamera) {
-    GameWorld world(flatLevel({{"A", 1}}));
+    TestGame world(flatLevel({{"A", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Wurm* only = world.activeWurm();
     ASSERT_NE(only, nullptr);
@@ -79,7 +79,7 @@ TEST(TeamTurns, NamesRepeatByIndexAndEveryDropStandsOnTheGround) {
         .levelList({"gap"})
         .teamList({{"T", 9}})
         .team("T", {"x", "y", "z"});
-    GameWorld world(data);
+    TestGame world(data);
     crtSrand(7);
     ASSERT_NE(world.load("gap"), nullptr);
 
@@ -102,7 +102,7 @@ TEST(TeamTurns, NamesRepeatByIndexAndEveryDropStandsOnTheGround) {
 }
 
 TEST(TeamTurns, ActiveDeathPassesTheTurnAtOnceAndEmptyTeamsLeave) {
-    GameWorld world(flatLevel({{"A", 2}, {"B", 1}}));
+    TestGame world(flatLevel({{"A", 2}, {"B", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Team* a = world.teamNamed("A");
     Team* b = world.teamNamed("B");
@@ -140,9 +140,9 @@ TEST(TeamTurns, StandingJustAboveMinusTenLivesAndZeroHealthKills) {
         .teamList({{"A", 2}, {"B", 2}})
         .team("A", {"A0", "A1"})
         .team("B", {"B0", "B1"});
-    GameWorld world(data);
+    TestGame world(data);
     ASSERT_NE(world.load("deep"), nullptr);
-    world.frame(3);
+    world.frames(3);
     ASSERT_EQ(world.wurms().size(), 4u);
     for (Wurm* w : world.wurms())
         EXPECT_NEAR(w->getPosition().y, -9.975f, 0.001f);
@@ -158,7 +158,7 @@ TEST(TeamTurns, StandingJustAboveMinusTenLivesAndZeroHealthKills) {
 }
 
 TEST(TeamTurns, StartingTheFirstTurnWithoutTeamsDoesNothing) {
-    GameWorld world(flatLevel({}));
+    TestGame world(flatLevel({}));
     TeamManager manager;
     manager.startFirstTurn();
     EXPECT_EQ(manager.getTeamCount(), 0u);
@@ -190,14 +190,14 @@ bool FatalTeleport::touchedAfterNestedUpdate = false;
 } // namespace
 
 TEST(TeamTurns, CreatureDyingInsideItsNestedUpdateIsFreedAfterTheSceneUpdate) {
-    GameWorld world(flatLevel({{"A", 1}, {"B", 1}}));
+    TestGame world(flatLevel({{"A", 1}, {"B", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Team* b = world.teamNamed("B");
     delete b->weaponSlots[3]->weapon;
     b->weaponSlots[3]->weapon = new FatalTeleport(b);
-    world.key('4', true);
+    world.key("4", true);
     world.frame();
-    world.key('4', false);
+    world.key("4", false);
 
     // Under AddressSanitizer any touch of a freed creature, team or weapon fails here.
     EXPECT_TRUE(FatalTeleport::touchedAfterNestedUpdate);
@@ -209,7 +209,7 @@ TEST(TeamTurns, CreatureDyingInsideItsNestedUpdateIsFreedAfterTheSceneUpdate) {
 }
 
 TEST(TeamWeapons, HeldDigitSelectsOnlySlotsWithAmmunitionAndUnfiredWeapons) {
-    GameWorld world(flatLevel({{"A", 1}}));
+    TestGame world(flatLevel({{"A", 1}}));
     ASSERT_NE(world.load("flat"), nullptr);
     Team* a = world.teamNamed("A");
     Wurm* wurm = a->getCurrentWurm();
@@ -223,17 +223,17 @@ TEST(TeamWeapons, HeldDigitSelectsOnlySlotsWithAmmunitionAndUnfiredWeapons) {
         EXPECT_EQ(a->weaponSlots[i]->ammo, startAmmo[i]);
 
     struct Step {
-        int key;
+        const char* key;
         int ammoOfSlot2;
         uint32_t heldShots;
         int expectedSlot; // -1: nothing held
     };
     const Step steps[] = {
-        {'1', 1, 0, 0}, // held at once in the same frame
-        {'3', 0, 0, 0}, // empty slot: nothing changes
-        {'3', 1, 0, 2}, // refilled: switches
-        {'2', 1, 1, 2}, // the held weapon has fired: it stays
-        {'2', 1, 0, 1},
+        {"1", 1, 0, 0}, // held at once in the same frame
+        {"3", 0, 0, 0}, // empty slot: nothing changes
+        {"3", 1, 0, 2}, // refilled: switches
+        {"2", 1, 1, 2}, // the held weapon has fired: it stays
+        {"2", 1, 0, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.key);

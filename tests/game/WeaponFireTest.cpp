@@ -1,7 +1,7 @@
 // The five weapons in a small running game: charge and release, shot spacing,
 // the drop, the teleport and the air strike; the Hud they fill, the sounds on
 // their channels, and the end of the turn with the ammunition count.
-#include "support/WeaponTestWorld.h"
+#include "support/TestGame.h"
 
 #include "collision/CollisionPacket.h"
 #include "core/ModuleManager.h"
@@ -40,7 +40,7 @@ protected:
 
     Weapon* take(int slot) {
         Weapon* weapon = world.slotWeapon(teamB, slot);
-        world.hold(holder, weapon);
+        world.giveWeapon(holder, weapon);
         world.frame();
         return weapon;
     }
@@ -71,11 +71,11 @@ protected:
     }
 
     void expectTurnPassesAfterTwoSeconds(Weapon* weapon, uint32_t waitStart) {
-        while (world.frameTick() + 10 <= waitStart + 2000) {
+        while (world.tick() + 10 <= waitStart + 2000) {
             world.frame();
-            ASSERT_TRUE(holder->isActive()) << "passed at " << world.frameTick() - waitStart;
+            ASSERT_TRUE(holder->isActive()) << "passed at " << world.tick() - waitStart;
         }
-        EXPECT_EQ(waitStart + 2000, world.frameTick());
+        EXPECT_EQ(waitStart + 2000, world.tick());
         EXPECT_EQ(weapon, holder->currentWeapon);
         world.frame();
         EXPECT_FALSE(holder->isActive());
@@ -86,7 +86,7 @@ protected:
         EXPECT_TRUE(teamA->getCurrentWurm()->isActive());
     }
 
-    WeaponTestWorld world;
+    TestGame world{TestGame::withDisplay()};
     Team* teamA = nullptr;
     Team* teamB = nullptr;
     Wurm* holder = nullptr;
@@ -100,7 +100,7 @@ const char* const POWER_UP = "sound/sfx/ROCKETPOWERUP.wav";
 TEST_F(WeaponTurn, BazookaReleasedAfterHalfASecondLaunchesAtHalfPower) {
     Weapon* bazooka = take(Bazooka::SLOT);
     world.sound().clear();
-    world.buttonDown();
+    world.button(true);
     world.frame();
     EXPECT_TRUE(world.sound().isLooped(POWER_UP));
     EXPECT_EQ(1, world.sound().channelOf(POWER_UP));
@@ -108,7 +108,7 @@ TEST_F(WeaponTurn, BazookaReleasedAfterHalfASecondLaunchesAtHalfPower) {
     EXPECT_FLOAT_EQ(0.49f, world.hud()->getPower());
     EXPECT_TRUE(world.inScene<Rocket>().empty());
     Vector3 muzzle = holder->worldMatrix.getTranslation() + holder->lookDirection * 3.0f;
-    world.buttonUp();
+    world.button(false);
     world.frame();
     std::vector<Rocket*> rockets = world.inScene<Rocket>();
     ASSERT_EQ(1u, rockets.size());
@@ -132,9 +132,9 @@ TEST_F(WeaponTurn, BazookaReleasedAfterHalfASecondLaunchesAtHalfPower) {
 TEST_F(WeaponTurn, BazookaHeldPastASecondFiresByItselfAtFullCharge) {
     Weapon* bazooka = take(Bazooka::SLOT);
     holder->firstPersonCamera->update();
-    world.key('Q', true);
+    world.key("Q", true);
     world.frame();
-    world.buttonDown();
+    world.button(true);
     world.frame();
     EXPECT_TRUE(world.hud()->isPowerBarShown());
     EXPECT_TRUE(world.hud()->isCrosshairShown());
@@ -147,14 +147,14 @@ TEST_F(WeaponTurn, BazookaHeldPastASecondFiresByItselfAtFullCharge) {
     EXPECT_TRUE(bazooka->pressed && bazooka->fired) << "still held";
     world.frames(5);
     EXPECT_EQ(1u, world.inScene<Rocket>().size());
-    world.key('Q', false);
+    world.key("Q", false);
 }
 
 TEST_F(WeaponTurn, BazookaTurnWaitsForTheRocketThenTwoSecondsAndKeepsUnlimitedAmmo) {
     Weapon* bazooka = take(Bazooka::SLOT);
-    world.buttonDown();
+    world.button(true);
     world.frame();
-    world.buttonUp();
+    world.button(false);
     world.frame();
     ASSERT_EQ(1u, world.inScene<Rocket>().size());
     // The rocket, a root child after the creatures, ends during the scene
@@ -165,7 +165,7 @@ TEST_F(WeaponTurn, BazookaTurnWaitsForTheRocketThenTwoSecondsAndKeepsUnlimitedAm
     EXPECT_FALSE(bazooka->turnEnding);
     world.frame();
     ASSERT_TRUE(bazooka->turnEnding);
-    EXPECT_EQ(world.frameTick(), bazooka->turnEndStart);
+    EXPECT_EQ(world.tick(), bazooka->turnEndStart);
     EXPECT_EQ(0u, bazooka->projectilesFinished);
     EXPECT_EQ(-1, world.slotAmmo(teamB, Bazooka::SLOT));
     expectTurnPassesAfterTwoSeconds(bazooka, bazooka->turnEndStart);
@@ -174,26 +174,26 @@ TEST_F(WeaponTurn, BazookaTurnWaitsForTheRocketThenTwoSecondsAndKeepsUnlimitedAm
 
 TEST_F(WeaponTurn, ShotgunNeedsAPressPerShotSpacedMoreThanOneAndAHalfSeconds) {
     Weapon* shotgun = take(Shotgun::SLOT);
-    world.buttonDown();
+    world.button(true);
     world.frame();
-    uint32_t firstShot = world.frameTick();
+    uint32_t firstShot = world.tick();
     std::vector<ShotgunBullet*> shells = world.inScene<ShotgunBullet>();
     ASSERT_EQ(1u, shells.size());
     EXPECT_EQ(Vector3(0, 0, 1000), shells[0]->velocity);
     EXPECT_EQ(1, world.sound().channelOf("sound/sfx/ShotGunFire.wav"));
     world.frames(30);
     EXPECT_EQ(1u, shotgun->shotsFired) << "a held button fires once";
-    world.buttonUp();
+    world.button(false);
     world.frame();
-    world.buttonDown();
-    while (world.frameTick() + 10 <= firstShot + 1500) {
+    world.button(true);
+    while (world.tick() + 10 <= firstShot + 1500) {
         world.frame();
-        ASSERT_EQ(1u, shotgun->shotsFired) << world.frameTick() - firstShot;
+        ASSERT_EQ(1u, shotgun->shotsFired) << world.tick() - firstShot;
     }
     world.frame();
     EXPECT_EQ(2u, shotgun->shotsFired);
     EXPECT_EQ(firstShot + 1510, static_cast<Shotgun*>(shotgun)->lastShotTime);
-    world.buttonUp();
+    world.button(false);
     // The first shell is gone after its second in the air, the second not yet.
     EXPECT_EQ(1u, world.inScene<ShotgunBullet>().size());
     EXPECT_EQ(1u, shotgun->projectilesFinished);
@@ -210,9 +210,9 @@ TEST_F(WeaponTurn, DynamiteDropsAheadOfTheHolderAndTheTurnEndsAfterTheBlast) {
     Weapon* dynamite = take(Dynamite::SLOT);
     Vector3 muzzle = holder->worldMatrix.getTranslation() + holder->lookDirection * 3.0f;
     world.sound().clear();
-    world.buttonDown();
+    world.button(true);
     world.frame();
-    world.buttonUp();
+    world.button(false);
     std::vector<DynamiteProjectile*> charges = world.inScene<DynamiteProjectile>();
     ASSERT_EQ(1u, charges.size());
     EXPECT_NEAR(muzzle.z, charges[0]->startPosition.z, 0.01f);
@@ -233,7 +233,7 @@ TEST_F(WeaponTurn, BeamTeleportsTheHolderToTheAimedGroundInTheSameFrame) {
     Weapon* beam = take(Beam::SLOT);
     world.sound().clear();
     aimFrom(Vector3(20, 50, 10), Vector3(0, -3, 0));
-    world.buttonDown();
+    world.button(true);
     world.frame();
     EXPECT_EQ(1u, beam->shotsFired);
     // The body ellipsoid stops five units above the ground.
@@ -247,11 +247,11 @@ TEST_F(WeaponTurn, BeamTeleportsTheHolderToTheAimedGroundInTheSameFrame) {
     EXPECT_TRUE(world.hud()->isTargetFound());
     // The nested update started the wait and counted the ammunition down.
     EXPECT_TRUE(beam->turnEnding);
-    EXPECT_EQ(world.frameTick(), beam->turnEndStart);
+    EXPECT_EQ(world.tick(), beam->turnEndStart);
     EXPECT_EQ(0, world.slotAmmo(teamB, Beam::SLOT));
     const std::vector<std::string> expected = {"sound/sfx/Teleport.wav@1"};
     EXPECT_EQ(expected, playedFiles());
-    world.buttonUp();
+    world.button(false);
     expectTurnPassesAfterTwoSeconds(beam, beam->turnEndStart);
 }
 
@@ -259,12 +259,12 @@ TEST_F(WeaponTurn, BeamAndAirstrikeDoNothingWithoutATarget) {
     for (int slot : {Beam::SLOT, Airstrike::SLOT}) {
         Weapon* weapon = take(slot);
         aimFrom(Vector3(0, 50, 0), Vector3(0, 1, 0));
-        world.buttonDown();
+        world.button(true);
         world.frame();
         EXPECT_EQ(0u, weapon->shotsFired) << slot;
         EXPECT_FALSE(world.hud()->isTargetFound()) << slot;
         EXPECT_FALSE(weapon->pressed) << "the press is not remembered";
-        world.buttonUp();
+        world.button(false);
         world.frame();
     }
     EXPECT_TRUE(world.inScene<Rocket>().empty());
@@ -284,9 +284,9 @@ TEST_F(WeaponTurn, AirstrikeDropsFiveRocketsFromTheSeededSequenceAndWaitsForTheF
                                    static_cast<float>(-20 + (r2 / 32767.0 - 0.5) * 15)));
     }
     crtSrand(4242);
-    world.buttonDown();
+    world.button(true);
     world.frame();
-    world.buttonUp();
+    world.button(false);
     std::vector<Rocket*> rockets = world.inScene<Rocket>();
     ASSERT_EQ(5u, rockets.size());
     float targetY = strike->getShotsFired() ? static_cast<Airstrike*>(strike)->aimPacket->worldPosition.y : 0;
@@ -311,9 +311,9 @@ TEST_F(WeaponTurn, AirstrikeDropsFiveRocketsFromTheSeededSequenceAndWaitsForTheF
 }
 
 TEST_F(WeaponTurn, TheWeaponKeysSelectFromTheTeamsSlots) {
-    world.key('2', true);
+    world.key("2", true);
     world.frame();
-    world.key('2', false);
+    world.key("2", false);
     EXPECT_EQ(world.slotWeapon(teamB, Shotgun::SLOT), holder->currentWeapon);
     world.frame();
     EXPECT_EQ(Shotgun::SLOT, world.hud()->getSelectedWeapon());

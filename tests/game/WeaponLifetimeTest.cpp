@@ -1,7 +1,7 @@
 // Objects that end while others still point at them: a team deleted while its
 // dynamite burns, a teleport into death, a frame longer than the smoke's idle
 // time. Meant to run under AddressSanitizer as well (-DKV_SANITIZE=ON).
-#include "support/WeaponTestWorld.h"
+#include "support/TestGame.h"
 
 #include "core/ModuleManager.h"
 #include "game/Bazooka.h"
@@ -32,16 +32,16 @@ protected:
 
     Weapon* fire(int slot) {
         Weapon* weapon = world.slotWeapon(teamB, slot);
-        world.hold(holder, weapon);
+        world.giveWeapon(holder, weapon);
         world.frame();
-        world.buttonDown();
+        world.button(true);
         world.frame();
-        world.buttonUp();
+        world.button(false);
         world.frame();
         return weapon;
     }
 
-    WeaponTestWorld world;
+    TestGame world{TestGame::withDisplay()};
     Team* teamA = nullptr;
     Team* teamB = nullptr;
     Wurm* holder = nullptr;
@@ -72,16 +72,16 @@ TEST_F(WeaponLifetime, TeleportBelowTheDeathHeightEndsTheCreatureAndItsTeamSafel
     // Deep ground beside the slab, far below the death height.
     world.addSlab(190, -10, 210, 10, -60, -80);
     Weapon* beam = world.slotWeapon(teamB, Beam::SLOT);
-    world.hold(holder, beam);
+    world.giveWeapon(holder, beam);
     world.frame();
     Camera eye;
     eye.worldMatrix.setTranslation(200, -20, 0);
     eye.direction = Vector3(0, -1, 0);
     g_moduleManager->setCamera(&eye);
     world.sound().clear();
-    world.buttonDown();
+    world.button(true);
     world.frame();
-    world.buttonUp();
+    world.button(false);
     // Deleted after the scene update: creature, team and weapons.
     EXPECT_EQ(1u, world.teams()->getTeamCount());
     EXPECT_EQ(1, world.sound().count(SoundCall::PLAY, "sound/sfx/Teleport.wav"));

@@ -1,4 +1,4 @@
-#include "support/GameWorld.h"
+#include "support/TestGame.h"
 
 #include "collision/CollisionPacket.h"
 #include "core/Matrix.h"
@@ -28,18 +28,18 @@ protected:
         crtSrand(1);
         world.load("flat");
         wurm = world.activeWurm();
-        world.frame(5); // settle on the ground
+        world.frames(5); // settle on the ground
     }
 
     float horizontalDistanceAfter(int frames) {
         Vector3 start = wurm->getPosition();
-        world.frame(frames);
+        world.frames(frames);
         Vector3 d = wurm->getPosition() - start;
         d.y = 0.0f;
         return d.length();
     }
 
-    GameWorld world;
+    TestGame world;
     Wurm* wurm = nullptr;
 };
 
@@ -49,9 +49,9 @@ TEST_F(WurmOnFlatGround, JumpPeaksNearTenUnitsAndLandsAfterAboutTwoSeconds) {
     ASSERT_NE(wurm, nullptr);
     float ground = wurm->getPosition().y;
     EXPECT_NEAR(ground, 5.0f, 0.05f); // the body centre, one radius above the top
-    world.key(VK_SPACE, true);
+    world.key("Space", true);
     world.frame();
-    world.key(VK_SPACE, false);
+    world.key("Space", false);
     ASSERT_TRUE(wurm->jumping);
 
     float peak = ground;
@@ -73,7 +73,7 @@ TEST_F(WurmOnFlatGround, BlastPushKeepsItsSidewaysPartUntilTheGroundStopsIt) {
     float towardsMiddle = start.x > 0.0f ? -1.0f : 1.0f; // stay over the slab
     wurm->jumping = true;
     wurm->jumpVelocity = Vector3(30.0f * towardsMiddle, 40.0f, 0.0f);
-    world.frame(100); // one second: at the top of the arc
+    world.frames(100); // one second: at the top of the arc
     EXPECT_NEAR((wurm->getPosition().x - start.x) * towardsMiddle, 30.0f, 0.5f);
     EXPECT_NEAR(wurm->getPosition().y - start.y, 10.0f, 0.3f);
     while (wurm->jumping)
@@ -81,44 +81,44 @@ TEST_F(WurmOnFlatGround, BlastPushKeepsItsSidewaysPartUntilTheGroundStopsIt) {
     EXPECT_NEAR((wurm->getPosition().x - start.x) * towardsMiddle, 60.0f, 1.0f);
     EXPECT_EQ(wurm->jumpVelocity, Vector3());
     Vector3 landed = wurm->getPosition();
-    world.frame(10);
+    world.frames(10);
     EXPECT_EQ(wurm->getPosition().x, landed.x);
 }
 
 TEST_F(WurmOnFlatGround, WalksFifteenUnitsPerSecondOnTheGroundAndFiveInTheAir) {
-    world.key('W', true);
+    world.key("W", true);
     world.frame(); // starts the walk
     EXPECT_NEAR(horizontalDistanceAfter(100), 15.0f, 0.2f);
 
-    world.key(VK_SPACE, true);
+    world.key("Space", true);
     world.frame();
-    world.key(VK_SPACE, false);
+    world.key("Space", false);
     ASSERT_TRUE(wurm->jumping);
     EXPECT_NEAR(horizontalDistanceAfter(100), 5.0f, 0.1f);
-    world.key('W', false);
+    world.key("W", false);
 }
 
 TEST_F(WurmOnFlatGround, EachWalkKeyMovesAndFacesItsOwnWay) {
     struct Case {
-        std::vector<int> keys;
+        std::vector<std::string> keys;
         Vector3 direction; // of travel with yaw 0: look is +z, the side +x
         float facing;
     };
     const Case cases[] = {
-        {{'W'}, {0, 0, 1}, 0.0f},
-        {{'S'}, {0, 0, -1}, 3.1415f},
-        {{'A'}, {1, 0, 0}, 1.56f},
-        {{'D'}, {-1, 0, 0}, -1.56f},
-        {{'W', 'A'}, {0.7071f, 0, 0.7071f}, 1.56f}, // diagonal, A's facing wins
-        {{'W', 'S'}, {0, 0, 0}, 3.1415f},           // cancel out, S's facing wins
+        {{"W"}, {0, 0, 1}, 0.0f},
+        {{"S"}, {0, 0, -1}, 3.1415f},
+        {{"A"}, {1, 0, 0}, 1.56f},
+        {{"D"}, {-1, 0, 0}, -1.56f},
+        {{"W", "A"}, {0.7071f, 0, 0.7071f}, 1.56f}, // diagonal, A's facing wins
+        {{"W", "S"}, {0, 0, 0}, 3.1415f},           // cancel out, S's facing wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.facing);
-        for (int k : c.keys)
+        for (const std::string& k : c.keys)
             world.key(k, true);
         Vector3 start = wurm->getPosition();
-        world.frame(50);
-        for (int k : c.keys)
+        world.frames(50);
+        for (const std::string& k : c.keys)
             world.key(k, false);
         Vector3 travel = wurm->getPosition() - start;
         travel.y = 0.0f;
@@ -137,17 +137,17 @@ TEST_F(WurmOnFlatGround, WalkSoundLoopsWhileMovingAndTheJumpReplacesIt) {
     const char* spring = "sound/sfx/WORMSPRING.wav";
     world.dir().write(walk, "RIFF");
     world.dir().write(spring, "RIFF");
-    world.key('W', true);
+    world.key("W", true);
     world.frame();
     EXPECT_TRUE(world.sound().isPlaying(walk));
     EXPECT_EQ(world.sound().channelOf(walk), 3);
     EXPECT_TRUE(world.sound().isLooped(walk));
-    world.frame(3);
+    world.frames(3);
     EXPECT_EQ(world.sound().count(SoundCall::PLAY, walk), 1); // started once, not every frame
 
-    world.key(VK_SPACE, true);
+    world.key("Space", true);
     world.frame();
-    world.key(VK_SPACE, false);
+    world.key("Space", false);
     EXPECT_FALSE(world.sound().isPlaying(walk));
     EXPECT_EQ(world.sound().channelOf(spring), 3);
     EXPECT_FALSE(world.sound().isLooped(spring));
@@ -156,13 +156,13 @@ TEST_F(WurmOnFlatGround, WalkSoundLoopsWhileMovingAndTheJumpReplacesIt) {
         world.frame();
     world.frame();
     EXPECT_TRUE(world.sound().isPlaying(walk)); // landed still walking
-    world.key('W', false);
+    world.key("W", false);
     world.frame();
     EXPECT_FALSE(world.sound().isPlaying(walk));
 }
 
 TEST_F(WurmOnFlatGround, MouseTurnsTheViewOneFrameLaterAndPitchStopsAtOnePointFive) {
-    world.mouseMove(10, 0);
+    world.mouse(10, 0);
     world.frame();
     EXPECT_FLOAT_EQ(wurm->getYaw(), 0.0f); // published at the end of the frame
     world.frame();
@@ -170,17 +170,17 @@ TEST_F(WurmOnFlatGround, MouseTurnsTheViewOneFrameLaterAndPitchStopsAtOnePointFi
     EXPECT_NEAR(wurm->lookDirection.x, -std::sin(0.05f), 1e-5f);
     EXPECT_NEAR(wurm->lookDirection.z, std::cos(0.05f), 1e-5f);
 
-    world.mouseMove(0, 2000);
-    world.frame(2);
+    world.mouse(0, 2000);
+    world.frames(2);
     EXPECT_FLOAT_EQ(wurm->getPitch(), 1.5f);
     EXPECT_NEAR(wurm->lookDirection.y, std::sin(1.5f), 1e-5f);
-    world.mouseMove(0, -4000);
-    world.frame(2);
+    world.mouse(0, -4000);
+    world.frames(2);
     EXPECT_FLOAT_EQ(wurm->getPitch(), -1.5f);
 
     // Yaw is never wrapped.
     for (int i = 0; i < 10; ++i) {
-        world.mouseMove(200, 0);
+        world.mouse(200, 0);
         world.frame();
     }
     world.frame();
@@ -189,26 +189,26 @@ TEST_F(WurmOnFlatGround, MouseTurnsTheViewOneFrameLaterAndPitchStopsAtOnePointFi
 
 TEST_F(WurmOnFlatGround, QAndEChooseTheViewWhileHeld) {
     struct Case {
-        std::vector<int> keys;
+        std::vector<std::string> keys;
         Camera* Wurm::*camera;
     };
     const Case cases[] = {
-        {{}, &Wurm::followCamera},      {{'Q'}, &Wurm::firstPersonCamera},
-        {{'E'}, &Wurm::overheadCamera}, {{'Q', 'E'}, &Wurm::firstPersonCamera},
+        {{}, &Wurm::followCamera},      {{"Q"}, &Wurm::firstPersonCamera},
+        {{"E"}, &Wurm::overheadCamera}, {{"Q", "E"}, &Wurm::firstPersonCamera},
         {{}, &Wurm::followCamera},
     };
     for (const Case& c : cases) {
-        for (int k : c.keys)
+        for (const std::string& k : c.keys)
             world.key(k, true);
         world.frame();
         EXPECT_EQ(g_moduleManager->getCamera(), wurm->*(c.camera)) << c.keys.size();
-        for (int k : c.keys)
+        for (const std::string& k : c.keys)
             world.key(k, false);
     }
     // The overhead view stands 70 above the creature and looks along the aim.
-    world.key('E', true);
+    world.key("E", true);
     world.frame();
-    world.key('E', false);
+    world.key("E", false);
     EXPECT_EQ(wurm->overheadCamera->getPosition(), Vector3(0, 70, 0));
     EXPECT_EQ(wurm->overheadCamera->getDirection(), wurm->lookDirection);
 }
@@ -223,8 +223,8 @@ TEST_F(WurmOnFlatGround, FollowCameraBacksOffAlongTheAimAndLabelShowsNameAndHeal
     EXPECT_NEAR(look.z, 45.0f, 0.01f);
 
     // Aiming upwards puts the view below and behind; its sweep stops above the ground.
-    world.mouseMove(0, 100); // pitch 0.5
-    world.frame(2);
+    world.mouse(0, 100); // pitch 0.5
+    world.frames(2);
     Vector3 eye = wurm->getPosition() + wurm->followCamera->getPosition();
     EXPECT_NEAR(eye.y, 1.0f, 0.05f); // the view's unit sphere rests on the ground
     EXPECT_LT(wurm->followCamera->getPosition().length(), 45.0f);

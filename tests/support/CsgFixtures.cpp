@@ -3,6 +3,7 @@
 #include "collision/CollisionDetection.h"
 #include "core/ModuleManager.h"
 #include "core/Timer.h"
+#include "csg/csgBound.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
@@ -196,6 +197,21 @@ std::string writeCsg(const std::string& dir, const std::string& name, const std:
     std::ofstream out(path + ".csg", std::ios::binary);
     out << text;
     return path;
+}
+
+bool csgPlaceAsCraterFuzz(csgObject* piece, const std::string& path) {
+    if (!piece->load(path) || !piece->getBound())
+        return false;
+    piece->rotateY(0.3);
+    piece->translate(2.0, 0.0, -1.0);
+    piece->buildArrays();
+    return true;
+}
+
+std::array<Vector3d, 2> csgCraterFuzzBlasts(const csgObject& piece) {
+    const csgBound& b = *piece.getBound();
+    const Vector3d middle((b.xMin + b.xMax) * 0.5, (b.yMin + b.yMax) * 0.5, (b.zMin + b.zMax) * 0.5);
+    return {Vector3d(middle.x, b.yMax, middle.z), middle};
 }
 
 CsgMesh meshOf(const csgObject& solid) {

@@ -57,6 +57,14 @@ std::string csgUvSphereText(const Vector3d& centre, double radius, int slices, i
 // Writes text to dir/name.csg and returns dir/name (the path csgObject::load takes).
 std::string writeCsg(const std::string& dir, const std::string& name, const std::string& text);
 
+// A piece loaded from path (without ".csg") and placed as the crater fuzz
+// target places it: turned by 0.3 about y, moved by (2, 0, -1), arrays built.
+// False when it does not load or has no bound.
+bool csgPlaceAsCraterFuzz(csgObject* piece, const std::string& path);
+// Where that target's two craters go, in order: the rocket's on the middle of
+// the piece's top, the shotgun's at its centre.
+std::array<Vector3d, 2> csgCraterFuzzBlasts(const csgObject& piece);
+
 // A face list over welded positions, the form every check works on.
 struct CsgMesh {
     std::vector<Vector3d> positions;

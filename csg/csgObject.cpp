@@ -181,8 +181,11 @@ void csgObject::applyMatrix(const Matrix& matrix) {
     computeVertexNormals();
 }
 
+// Moved faces need every record written again: the next arrays are laid out
+// whole.
 void csgObject::refreshFaces() {
     faceGrid.clear();
+    arraysLaidOut = false;
     for (const auto& group : groups)
         for (csgPolygon* face : *group) {
             face->updateBound();
@@ -327,6 +330,8 @@ const csgFaceGrid& csgObject::grid() {
 
 void csgObject::clearPolygons() {
     faceGrid.clear();
+    arraysLaidOut = false;
+    removedSinceLayout.clear();
     for (const auto& group : groups)
         for (csgPolygon* face : *group)
             delete face;

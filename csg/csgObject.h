@@ -113,9 +113,9 @@ public:
     const csgBound* getBound() const { return bound.get(); }
     size_t getNumFaces() const;
     size_t getArrayCorners() const { return arrayCorners; }
-    const double* getPositionArray() const { return positionArray.get(); }
-    const double* getTexCoordArray() const { return texCoordArray.get(); }
-    const double* getNormalArray() const { return normalArray.get(); }
+    const double* getPositionArray() const { return arrays.positions.data(); }
+    const double* getTexCoordArray() const { return arrays.texCoords.data(); }
+    const double* getNormalArray() const { return arrays.normals.data(); }
     bool hasBufferSupport() const { return bufferSupport; }
 
 private:
@@ -179,6 +179,9 @@ private:
 
     void initDrawing();
     void fillArrays();
+    void updateArrays(const std::vector<csgVertex*>& reshaded);
+    bool copyKeptRecords(size_t group, const std::vector<std::uint64_t>& removed);
+    void writeRecord(size_t slot, const csgPolygon* face);
     void uploadBuffers();
     void drawImmediate();
     void drawArrays(bool fromBuffers);
@@ -220,8 +223,21 @@ private:
     unsigned int texCoordBuffer = 0;
     unsigned int normalBuffer = 0;
     bool bufferSupport = false;
-    std::unique_ptr<double[]> positionArray;
-    std::unique_ptr<double[]> texCoordArray;
-    std::unique_ptr<double[]> normalArray;
+    // The draw arrays, three corners a face in the solid's order, with the
+    // order key of the face at each slot and where each group's slots end.
+    // After a cut only the faces it removed, added or shaded anew are
+    // written; the rest are copied over in runs, into the spare set.
+    struct DrawArrays {
+        std::vector<double> positions, texCoords, normals;
+        std::vector<std::uint64_t> keys;
+        std::vector<size_t> groupEnds;
+        void clear();
+        void resize(size_t faces);
+    };
+    DrawArrays arrays, spareArrays;
+    bool arraysLaidOut = false;
+    // Faces given numbers from this one on came after the last layout.
+    std::uint64_t laidOutBefore = 0;
+    std::vector<std::uint64_t> removedSinceLayout;
     size_t arrayCorners = 0;
 };

@@ -206,12 +206,14 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     else
         resetRoundCrater(other);
     const long elapsed = static_cast<long>(now() - t0);
-    if (reach == StitchReach::WHOLE_SOLID)
+    if (reach == StitchReach::WHOLE_SOLID) {
         computeVertexNormals();
-    else
+        buildArrays();
+    } else {
         for (csgVertex* v : reshade)
             v->computeNormal();
-    buildArrays();
+        updateArrays(reshade);
+    }
     debugLog(" csgObject: Needed time for CSG boolean Operation %ld \n", elapsed);
 }
 

@@ -13,6 +13,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // The terrain may outlive its window (it is destroyed after the context at
 // program end), and tests build solids without any window; a GL call is made
@@ -55,10 +58,28 @@ void csgObject::releaseBuffers() {
     }
     // Without a context the buffers went with it; only the names are forgotten.
     positionBuffer = texCoordBuffer = normalBuffer = 0;
-    positionArray.reset();
-    texCoordArray.reset();
-    normalArray.reset();
+    arrays.clear();
+    spareArrays.clear();
+    arraysLaidOut = false;
+    removedSinceLayout.clear();
     arrayCorners = 0;
+}
+
+void csgObject::DrawArrays::clear() {
+    for (std::vector<double>* v : {&positions, &texCoords, &normals}) {
+        v->clear();
+        v->shrink_to_fit();
+    }
+    keys.clear();
+    keys.shrink_to_fit();
+    groupEnds.clear();
+}
+
+void csgObject::DrawArrays::resize(size_t faces) {
+    positions.resize(9 * faces);
+    texCoords.resize(6 * faces);
+    normals.resize(9 * faces);
+    keys.resize(faces);
 }
 
 void csgObject::buildArrays() {
@@ -68,33 +89,140 @@ void csgObject::buildArrays() {
         uploadBuffers();
 }
 
+void csgObject::writeRecord(size_t slot, const csgPolygon* face) {
+    const csgVertex* corners[3] = {face->getA(), face->getB(), face->getC()};
+    const Vector2d* uvs[3] = {&face->getUvA(), &face->getUvB(), &face->getUvC()};
+    for (int k = 0; k < 3; ++k) {
+        const size_t corner = 3 * slot + k;
+        const Vector3d& p = corners[k]->position;
+        const Vector3d& normal = face->getCornerNormal(k);
+        double* position = &arrays.positions[3 * corner];
+        double* uv = &arrays.texCoords[2 * corner];
+        double* n = &arrays.normals[3 * corner];
+        position[0] = p.x;
+        position[1] = p.y;
+        position[2] = p.z;
+        uv[0] = uvs[k]->x;
+        uv[1] = uvs[k]->y;
+        n[0] = normal.x;
+        n[1] = normal.y;
+        n[2] = normal.z;
+    }
+    arrays.keys[slot] = face->getOrderKey();
+}
+
 void csgObject::fillArrays() {
-    const size_t n = 3 * getNumFaces();
-    arrayCorners = n;
-    positionArray.reset(new double[3 * n]);
-    texCoordArray.reset(new double[2 * n]);
-    normalArray.reset(new double[3 * n]);
-    size_t corner = 0;
-    auto put = [&](const csgVertex* v, const Vector2d& uv, const Vector3d& normal) {
-        double* p = &positionArray[3 * corner];
-        double* t = &texCoordArray[2 * corner];
-        double* nrm = &normalArray[3 * corner];
-        p[0] = v->position.x;
-        p[1] = v->position.y;
-        p[2] = v->position.z;
-        t[0] = uv.x;
-        t[1] = uv.y;
-        nrm[0] = normal.x;
-        nrm[1] = normal.y;
-        nrm[2] = normal.z;
-        ++corner;
+    const size_t faces = getNumFaces();
+    arrays.resize(faces);
+    arrays.groupEnds.clear();
+    size_t slot = 0;
+    for (const auto& group : groups) {
+        for (const csgPolygon* face : *group)
+            writeRecord(slot++, face);
+        arrays.groupEnds.push_back(slot);
+    }
+    arrayCorners = 3 * faces;
+    arraysLaidOut = true;
+    laidOutBefore = nextFaceNumber;
+    removedSinceLayout.clear();
+}
+
+namespace {
+template <typename T>
+void copyRun(const std::vector<T>& from, std::vector<T>* to, size_t first, size_t end, size_t width) {
+    to->insert(to->end(), from.begin() + static_cast<std::ptrdiff_t>(width * first),
+               from.begin() + static_cast<std::ptrdiff_t>(width * end));
+}
+} // namespace
+
+// The group's records that are still faces, in runs between the removed
+// ones, from the arrays into the spare set; false when the group does not
+// begin with exactly those faces (it was changed behind the cut's back).
+bool csgObject::copyKeptRecords(size_t g, const std::vector<std::uint64_t>& removed) {
+    const size_t begin = g == 0 ? 0 : arrays.groupEnds[g - 1];
+    const size_t end = arrays.groupEnds[g];
+    const auto keysBegin = arrays.keys.begin();
+    const size_t keptBefore = spareArrays.keys.size();
+    size_t cursor = begin;
+    const std::uint64_t low = static_cast<std::uint64_t>(g) << csgPolygon::GROUP_SHIFT;
+    const std::uint64_t high = static_cast<std::uint64_t>(g + 1) << csgPolygon::GROUP_SHIFT;
+    auto copyTo = [&](size_t stop) {
+        copyRun(arrays.positions, &spareArrays.positions, cursor, stop, 9);
+        copyRun(arrays.texCoords, &spareArrays.texCoords, cursor, stop, 6);
+        copyRun(arrays.normals, &spareArrays.normals, cursor, stop, 9);
+        copyRun(arrays.keys, &spareArrays.keys, cursor, stop, 1);
     };
-    for (const auto& group : groups)
-        for (const csgPolygon* face : *group) {
-            put(face->getA(), face->getUvA(), face->getCornerNormal(0));
-            put(face->getB(), face->getUvB(), face->getCornerNormal(1));
-            put(face->getC(), face->getUvC(), face->getCornerNormal(2));
+    for (auto r = std::lower_bound(removed.begin(), removed.end(), low); r != removed.end() && *r < high;
+         ++r) {
+        const auto at = std::lower_bound(keysBegin + static_cast<std::ptrdiff_t>(cursor),
+                                         keysBegin + static_cast<std::ptrdiff_t>(end), *r);
+        if (at == keysBegin + static_cast<std::ptrdiff_t>(end) || *at != *r)
+            continue;
+        const size_t slot = static_cast<size_t>(at - keysBegin);
+        copyTo(slot);
+        cursor = slot + 1;
+    }
+    copyTo(end);
+    const size_t kept = spareArrays.keys.size() - keptBefore;
+    const csgFaceGroup& group = *groups[g];
+    if (group.size() < kept)
+        return false;
+    if (kept > 0 && group[kept - 1]->getOrderKey() != spareArrays.keys.back())
+        return false;
+    return kept == group.size() || (group[kept]->getOrderKey() &
+                                    ((std::uint64_t(1) << csgPolygon::GROUP_SHIFT) - 1)) >= laidOutBefore;
+}
+
+// What fillArrays would write, from the arrays of the last layout: a cut
+// removes faces, adds new ones at the ends of their groups and gives new
+// normals to the faces round the vertices it shaded anew.
+void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
+    if (!arraysLaidOut || arrays.groupEnds.size() != groups.size()) {
+        buildArrays();
+        return;
+    }
+    std::vector<std::uint64_t> removed;
+    removed.swap(removedSinceLayout);
+    std::sort(removed.begin(), removed.end());
+    for (DrawArrays* a : {&spareArrays}) {
+        a->positions.clear();
+        a->texCoords.clear();
+        a->normals.clear();
+        a->keys.clear();
+        a->groupEnds.clear();
+    }
+    std::vector<std::pair<size_t, size_t>> added; // group, first new face
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (!copyKeptRecords(g, removed)) {
+            buildArrays();
+            return;
         }
+        const size_t kept = spareArrays.keys.size() - (g == 0 ? 0 : spareArrays.groupEnds[g - 1]);
+        const size_t fresh = groups[g]->size() - kept;
+        spareArrays.positions.resize(spareArrays.positions.size() + 9 * fresh);
+        spareArrays.texCoords.resize(spareArrays.texCoords.size() + 6 * fresh);
+        spareArrays.normals.resize(spareArrays.normals.size() + 9 * fresh);
+        spareArrays.keys.resize(spareArrays.keys.size() + fresh);
+        spareArrays.groupEnds.push_back(spareArrays.keys.size());
+        added.push_back({g, kept});
+    }
+    std::swap(arrays, spareArrays);
+    for (const auto& entry : added) {
+        const csgFaceGroup& group = *groups[entry.first];
+        const size_t begin = entry.first == 0 ? 0 : arrays.groupEnds[entry.first - 1];
+        for (size_t i = entry.second; i < group.size(); ++i)
+            writeRecord(begin + i, group[i]);
+    }
+    for (const csgVertex* v : reshaded)
+        for (const csgPolygon* face : v->faces) {
+            const auto at = std::lower_bound(arrays.keys.begin(), arrays.keys.end(), face->getOrderKey());
+            if (at != arrays.keys.end() && *at == face->getOrderKey())
+                writeRecord(static_cast<size_t>(at - arrays.keys.begin()), face);
+        }
+    arrayCorners = 3 * arrays.keys.size();
+    laidOutBefore = nextFaceNumber;
+    if (bufferSupport && hasCurrentContext())
+        uploadBuffers();
 }
 
 void csgObject::uploadBuffers() {
@@ -103,11 +231,14 @@ void csgObject::uploadBuffers() {
         unsigned int* name;
         const double* data;
         size_t bytes;
-    } uploads[] = {{&positionBuffer, positionArray.get(), 24 * n},
-                   {&texCoordBuffer, texCoordArray.get(), 16 * n},
-                   {&normalBuffer, normalArray.get(), 24 * n}};
+    } uploads[] = {{&positionBuffer, arrays.positions.data(), 24 * n},
+                   {&texCoordBuffer, arrays.texCoords.data(), 16 * n},
+                   {&normalBuffer, arrays.normals.data(), 24 * n}};
+    // A buffer is filled again in place of the old contents; a name is made
+    // only the first time.
     for (const auto& u : uploads) {
-        glGenBuffersARB(1, u.name);
+        if (*u.name == 0)
+            glGenBuffersARB(1, u.name);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, *u.name);
         glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<std::ptrdiff_t>(u.bytes), u.data,
                         GL_STATIC_DRAW_ARB);
@@ -164,7 +295,7 @@ void csgObject::drawImmediate() {
 // The arrays hold the faces as they were at the last buildArrays; a solid that
 // never built them has nothing to draw this way.
 void csgObject::drawArrays(bool fromBuffers) {
-    if (!positionArray)
+    if (arrayCorners == 0)
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -177,9 +308,9 @@ void csgObject::drawArrays(bool fromBuffers) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
         glNormalPointer(GL_DOUBLE, 0, nullptr);
     } else {
-        glVertexPointer(3, GL_DOUBLE, 0, positionArray.get());
-        glTexCoordPointer(2, GL_DOUBLE, 0, texCoordArray.get());
-        glNormalPointer(GL_DOUBLE, 0, normalArray.get());
+        glVertexPointer(3, GL_DOUBLE, 0, arrays.positions.data());
+        glTexCoordPointer(2, GL_DOUBLE, 0, arrays.texCoords.data());
+        glNormalPointer(GL_DOUBLE, 0, arrays.normals.data());
     }
     GLint first = 0;
     for (size_t g = 0; g < groups.size(); ++g) {

@@ -124,6 +124,8 @@ void csgObject::appendFace(csgFaceGroup* group, csgPolygon* face) {
 
 void csgObject::destroyFace(csgPolygon* face) {
     faceGrid.remove(face);
+    if (arraysLaidOut)
+        removedSinceLayout.push_back(face->getOrderKey());
     if (recordingCut)
         cutCorners.insert({face->getA(), face->getB(), face->getC()});
     delete face;

@@ -91,33 +91,55 @@ void loadCraterAt(csgObject* crater, const std::string& path, double x, double z
     crater->translate(x, csgHills(x, z, 0.0), z);
 }
 
+// A piece as the game has it when the first shot lands: its draw arrays
+// built at load and its face grid made by the first frame's sweeps.
+void readyAsInTheGame(csgObject* terrain) {
+    terrain->buildArrays();
+    const csgBound& box = *terrain->getBound();
+    CollisionPacket packet;
+    packet.ellipsoidRadius = Vector3(1.0f, 1.0f, 1.0f);
+    packet.basePoint = Vector3(static_cast<float>(box.xMin), static_cast<float>(box.yMax + 2.0),
+                               static_cast<float>(box.zMin));
+    packet.velocity = Vector3(0.0f, -1.0f, 0.0f);
+    terrain->collide(&packet);
+}
+
 void slabTable(const TempDir& dir) {
-    std::printf("\nOne crater (UV sphere r 7, 352 faces) into a closed slab, median of the repeats\n");
-    std::printf("| slab faces | this project ms | CGAL ms | this / CGAL |\n|---|---|---|---|\n");
+    std::printf(
+        "\nOne crater (UV sphere r 7, 352 faces) into a closed slab, median of the repeats; the slab\n"
+        "fresh from its file, and ready as in the game (arrays built, one sweep done)\n");
+    std::printf("| slab faces | fresh ms | ready ms | CGAL ms | fresh / CGAL | ready / CGAL |\n"
+                "|---|---|---|---|---|---|\n");
     const std::string crater = writeCsg(dir.path(), "crater", craterText());
     std::vector<double> ours;
     for (int cells : {32, 64, 128, 256}) {
         const std::string slab = writeCsg(dir.path(), "slab" + std::to_string(cells), slabText(cells));
         const int repeats = cells >= 256 ? 3 : 7;
-        std::vector<double> own, reference;
+        std::vector<double> fresh, ready, reference;
         size_t faces = 0;
         for (int r = 0; r < repeats; ++r) {
-            csgObject terrain, sphere;
+            csgObject terrain, sphere, readyTerrain, readySphere;
             terrain.load(slab);
+            readyTerrain.load(slab);
+            readyAsInTheGame(&readyTerrain);
             loadCraterAt(&sphere, crater, 3.3, -2.1);
+            loadCraterAt(&readySphere, crater, 3.3, -2.1);
             faces = terrain.getNumFaces();
             if (cgalAvailable())
                 reference.push_back(cgalDifferenceSeconds(cgalMeshOf(terrain), cgalMeshOf(sphere)));
-            own.push_back(secondsOf([&] { terrain.subtract(&sphere); }));
+            fresh.push_back(secondsOf([&] { terrain.subtract(&sphere); }));
+            ready.push_back(secondsOf([&] { readyTerrain.subtract(&readySphere); }));
         }
-        ours.push_back(median(own));
+        ours.push_back(median(ready));
+        const double cgal = cgalAvailable() ? median(reference) : 0.0;
         if (cgalAvailable())
-            std::printf("| %zu | %.2f | %.2f | %.3f x |\n", faces, 1e3 * median(own), 1e3 * median(reference),
-                        median(own) / median(reference));
+            std::printf("| %zu | %.2f | %.2f | %.2f | %.3f x | %.3f x |\n", faces, 1e3 * median(fresh),
+                        1e3 * median(ready), 1e3 * cgal, median(fresh) / cgal, median(ready) / cgal);
         else
-            std::printf("| %zu | %.2f | (no CGAL) | - |\n", faces, 1e3 * median(own));
+            std::printf("| %zu | %.2f | %.2f | (no CGAL) | - | - |\n", faces, 1e3 * median(fresh),
+                        1e3 * median(ready));
     }
-    std::printf("264k-face cut / 4k-face cut: %.2f x\n", ours.back() / ours.front());
+    std::printf("264k-face cut / 4k-face cut, ready: %.2f x\n", ours.back() / ours.front());
 }
 
 void accumulatedCraters(const TempDir& dir) {

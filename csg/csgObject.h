@@ -180,7 +180,11 @@ private:
     void initDrawing();
     void fillArrays();
     void updateArrays(const std::vector<csgVertex*>& reshaded);
-    bool copyKeptRecords(size_t group, const std::vector<std::uint64_t>& removed);
+    struct KeptRun {
+        size_t from, length, to;
+    };
+    bool keptRuns(size_t group, const std::vector<std::uint64_t>& removed, size_t* to,
+                  std::vector<KeptRun>* runs) const;
     void writeRecord(size_t slot, const csgPolygon* face);
     void uploadBuffers();
     void drawImmediate();
@@ -226,7 +230,7 @@ private:
     // The draw arrays, three corners a face in the solid's order, with the
     // order key of the face at each slot and where each group's slots end.
     // After a cut only the faces it removed, added or shaded anew are
-    // written; the rest are copied over in runs, into the spare set.
+    // written; the rest are moved in runs, in place.
     struct DrawArrays {
         std::vector<double> positions, texCoords, normals;
         std::vector<std::uint64_t> keys;
@@ -234,7 +238,7 @@ private:
         void clear();
         void resize(size_t faces);
     };
-    DrawArrays arrays, spareArrays;
+    DrawArrays arrays;
     bool arraysLaidOut = false;
     // Faces given numbers from this one on came after the last layout.
     std::uint64_t laidOutBefore = 0;

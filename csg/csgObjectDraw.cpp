@@ -14,6 +14,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -59,7 +60,6 @@ void csgObject::releaseBuffers() {
     // Without a context the buffers went with it; only the names are forgotten.
     positionBuffer = texCoordBuffer = normalBuffer = 0;
     arrays.clear();
-    spareArrays.clear();
     arraysLaidOut = false;
     removedSinceLayout.clear();
     arrayCorners = 0;
@@ -128,54 +128,61 @@ void csgObject::fillArrays() {
 }
 
 namespace {
+// Moves count records of the given width from slot from to slot to; the
+// ranges may overlap.
 template <typename T>
-void copyRun(const std::vector<T>& from, std::vector<T>* to, size_t first, size_t end, size_t width) {
-    to->insert(to->end(), from.begin() + static_cast<std::ptrdiff_t>(width * first),
-               from.begin() + static_cast<std::ptrdiff_t>(width * end));
+void moveRecords(std::vector<T>* v, size_t width, size_t from, size_t count, size_t to) {
+    if (from == to || count == 0)
+        return;
+    T* data = v->data();
+    std::memmove(data + width * to, data + width * from, sizeof(T) * width * count);
 }
 } // namespace
 
-// The group's records that are still faces, in runs between the removed
-// ones, from the arrays into the spare set; false when the group does not
-// begin with exactly those faces (it was changed behind the cut's back).
-bool csgObject::copyKeptRecords(size_t g, const std::vector<std::uint64_t>& removed) {
+// The group's records that are still faces, as runs between the removed
+// ones, each with the slot it moves to; false when the group does not begin
+// with exactly those faces (it was changed behind the cut's back).
+bool csgObject::keptRuns(size_t g, const std::vector<std::uint64_t>& removed, size_t* to,
+                         std::vector<KeptRun>* runs) const {
     const size_t begin = g == 0 ? 0 : arrays.groupEnds[g - 1];
     const size_t end = arrays.groupEnds[g];
-    const auto keysBegin = arrays.keys.begin();
-    const size_t keptBefore = spareArrays.keys.size();
-    size_t cursor = begin;
+    const auto keys = arrays.keys.begin();
     const std::uint64_t low = static_cast<std::uint64_t>(g) << csgPolygon::GROUP_SHIFT;
     const std::uint64_t high = static_cast<std::uint64_t>(g + 1) << csgPolygon::GROUP_SHIFT;
-    auto copyTo = [&](size_t stop) {
-        copyRun(arrays.positions, &spareArrays.positions, cursor, stop, 9);
-        copyRun(arrays.texCoords, &spareArrays.texCoords, cursor, stop, 6);
-        copyRun(arrays.normals, &spareArrays.normals, cursor, stop, 9);
-        copyRun(arrays.keys, &spareArrays.keys, cursor, stop, 1);
+    size_t cursor = begin, kept = 0;
+    std::uint64_t lastKept = 0;
+    auto keep = [&](size_t stop) {
+        if (stop > cursor) {
+            runs->push_back({cursor, stop - cursor, *to + kept});
+            lastKept = arrays.keys[stop - 1];
+        }
+        kept += stop - cursor;
     };
     for (auto r = std::lower_bound(removed.begin(), removed.end(), low); r != removed.end() && *r < high;
          ++r) {
-        const auto at = std::lower_bound(keysBegin + static_cast<std::ptrdiff_t>(cursor),
-                                         keysBegin + static_cast<std::ptrdiff_t>(end), *r);
-        if (at == keysBegin + static_cast<std::ptrdiff_t>(end) || *at != *r)
+        const auto at = std::lower_bound(keys + static_cast<std::ptrdiff_t>(cursor),
+                                         keys + static_cast<std::ptrdiff_t>(end), *r);
+        if (at == keys + static_cast<std::ptrdiff_t>(end) || *at != *r)
             continue;
-        const size_t slot = static_cast<size_t>(at - keysBegin);
-        copyTo(slot);
+        const size_t slot = static_cast<size_t>(at - keys);
+        keep(slot);
         cursor = slot + 1;
     }
-    copyTo(end);
-    const size_t kept = spareArrays.keys.size() - keptBefore;
+    keep(end);
     const csgFaceGroup& group = *groups[g];
-    if (group.size() < kept)
+    const std::uint64_t numberMask = (std::uint64_t(1) << csgPolygon::GROUP_SHIFT) - 1;
+    if (group.size() < kept || (kept > 0 && group[kept - 1]->getOrderKey() != lastKept) ||
+        (kept < group.size() && (group[kept]->getOrderKey() & numberMask) < laidOutBefore))
         return false;
-    if (kept > 0 && group[kept - 1]->getOrderKey() != spareArrays.keys.back())
-        return false;
-    return kept == group.size() || (group[kept]->getOrderKey() &
-                                    ((std::uint64_t(1) << csgPolygon::GROUP_SHIFT) - 1)) >= laidOutBefore;
+    *to += group.size();
+    return true;
 }
 
-// What fillArrays would write, from the arrays of the last layout: a cut
-// removes faces, adds new ones at the ends of their groups and gives new
-// normals to the faces round the vertices it shaded anew.
+// What fillArrays would write, from the arrays of the last layout, in place:
+// a cut removes faces, adds new ones at the ends of their groups and gives
+// new normals to the faces round the vertices it shaded anew. Kept runs move
+// in one pass leftward and one rightward, so none overwrites another before
+// it has moved.
 void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
     if (!arraysLaidOut || arrays.groupEnds.size() != groups.size()) {
         buildArrays();
@@ -184,33 +191,41 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
     std::vector<std::uint64_t> removed;
     removed.swap(removedSinceLayout);
     std::sort(removed.begin(), removed.end());
-    for (DrawArrays* a : {&spareArrays}) {
-        a->positions.clear();
-        a->texCoords.clear();
-        a->normals.clear();
-        a->keys.clear();
-        a->groupEnds.clear();
-    }
-    std::vector<std::pair<size_t, size_t>> added; // group, first new face
+    std::vector<KeptRun> runs;
+    std::vector<size_t> groupEnds;
+    size_t to = 0;
     for (size_t g = 0; g < groups.size(); ++g) {
-        if (!copyKeptRecords(g, removed)) {
+        if (!keptRuns(g, removed, &to, &runs)) {
             buildArrays();
             return;
         }
-        const size_t kept = spareArrays.keys.size() - (g == 0 ? 0 : spareArrays.groupEnds[g - 1]);
-        const size_t fresh = groups[g]->size() - kept;
-        spareArrays.positions.resize(spareArrays.positions.size() + 9 * fresh);
-        spareArrays.texCoords.resize(spareArrays.texCoords.size() + 6 * fresh);
-        spareArrays.normals.resize(spareArrays.normals.size() + 9 * fresh);
-        spareArrays.keys.resize(spareArrays.keys.size() + fresh);
-        spareArrays.groupEnds.push_back(spareArrays.keys.size());
-        added.push_back({g, kept});
+        groupEnds.push_back(to);
     }
-    std::swap(arrays, spareArrays);
-    for (const auto& entry : added) {
-        const csgFaceGroup& group = *groups[entry.first];
-        const size_t begin = entry.first == 0 ? 0 : arrays.groupEnds[entry.first - 1];
-        for (size_t i = entry.second; i < group.size(); ++i)
+    const size_t faces = to;
+    if (faces > arrays.keys.size())
+        arrays.resize(faces);
+    auto move = [this](const KeptRun& run) {
+        moveRecords(&arrays.positions, 9, run.from, run.length, run.to);
+        moveRecords(&arrays.texCoords, 6, run.from, run.length, run.to);
+        moveRecords(&arrays.normals, 9, run.from, run.length, run.to);
+        moveRecords(&arrays.keys, 1, run.from, run.length, run.to);
+    };
+    for (const KeptRun& run : runs)
+        if (run.to <= run.from)
+            move(run);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        if (run->to > run->from)
+            move(*run);
+    arrays.resize(faces);
+    arrays.groupEnds = groupEnds;
+    size_t run = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const csgFaceGroup& group = *groups[g];
+        const size_t begin = g == 0 ? 0 : groupEnds[g - 1];
+        size_t kept = 0;
+        for (; run < runs.size() && runs[run].to < groupEnds[g]; ++run)
+            kept += runs[run].length;
+        for (size_t i = kept; i < group.size(); ++i)
             writeRecord(begin + i, group[i]);
     }
     for (const csgVertex* v : reshaded)
@@ -219,7 +234,7 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
             if (at != arrays.keys.end() && *at == face->getOrderKey())
                 writeRecord(static_cast<size_t>(at - arrays.keys.begin()), face);
         }
-    arrayCorners = 3 * arrays.keys.size();
+    arrayCorners = 3 * faces;
     laidOutBefore = nextFaceNumber;
     if (bufferSupport && hasCurrentContext())
         uploadBuffers();

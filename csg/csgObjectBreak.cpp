@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "csg/csgConstants.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgTexCoord.h"
 #include "csg/csgVertex.h"
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -297,26 +296,4 @@ void csgObject::resetRoundCrater(const csgObject* other) {
         vertexGrid.forget(v);
         delete v;
     }
-}
-
-void csgObject::dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const {
-    std::ofstream out("debugcsg.txt");
-    if (!out)
-        return;
-    auto writeCorners = [&out](const csgPolygon* f) {
-        const csgVertex* corners[3] = {f->getA(), f->getB(), f->getC()};
-        for (int k = 0; k < 3; ++k) {
-            const Vector3d& p = corners[k]->position;
-            out << "v" << k << " \n"
-                << "x" << p.x << " y" << p.y << " z" << p.z << " \n";
-        }
-    };
-    for (size_t i = 0; i + 1 < group->size(); ++i) {
-        out << i << " \n";
-        writeCorners((*group)[i]);
-        out << "\n";
-    }
-    out << "stupid a \n"
-        << "FACEA\n";
-    writeCorners(face);
 }

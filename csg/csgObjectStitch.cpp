@@ -15,6 +15,7 @@
 
 #include "csg/csgConstants.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgTexCoord.h"
 #include "csg/csgVertex.h"
 
 #include <algorithm>

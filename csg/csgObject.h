@@ -142,25 +142,12 @@ private:
     csgVertex* addCutVertex(const Vector3d& point);
     void breakFace(csgFaceGroup* group, int index, const std::vector<Vector3d>& points, const int (*rows)[3],
                    int numFaces, int caseNumber);
-    // A piece of a broken or copied face: kept, covering nothing, or too flat
-    // to have a normal.
-    enum { PIECE_KEPT, PIECE_EMPTY, PIECE_FLAT };
-    static int pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c);
     csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                            const Vector2d& uvB, const Vector2d& uvC);
-    // Where a face sits: its group and its index there.
-    struct FacePlace {
-        csgFaceGroup* group;
-        size_t index;
-        csgPolygon*& face() const { return (*group)[index]; }
-    };
     void appendFace(csgFaceGroup* group, csgPolygon* face);
     void addVertex(csgVertex* v);
     const csgFaceGrid& grid();
     void destroyFace(csgPolygon* face);
-    bool isNearCut(const csgVertex* v) const;
-    std::vector<FacePlace> facesNearCut() const;
-    static void dropEmptySlots(const std::vector<FacePlace>& places);
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     std::vector<csgPolygon*> allFaces() const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
@@ -171,14 +158,9 @@ private:
     void resetRoundCrater(const csgObject* other);
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
-    bool hasLooseEdges() const;
-    bool weldCrackCorners();
-    bool dropFlaps();
-    void fillSlits();
-    void dropDoubledFaces();
-    bool stitchRound();
-    void stitchRounds();
-    void stitchCracks();
+    // Runs the passes that close the surface after the cut on this solid.
+    class MendSurface;
+    void mendSurface();
 
     void initDrawing();
     void fillArrays();

@@ -8,6 +8,7 @@
 #include "core/Timer.h"
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
+#include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
@@ -196,7 +197,7 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
         removeClassifiedFaces(near);
         copyInsideFaces(other);
     }
-    stitchCracks();
+    mendSurface();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();
     cutCorners.clear();

@@ -6,6 +6,7 @@
 #include "core/ModuleManager.h"
 #include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgSurfaceMend.h"
 #include "csg/csgVertex.h"
 #include "render/TextureManager.h"
 
@@ -336,4 +337,64 @@ void csgObject::clearPolygons() {
         for (csgPolygon* face : *group)
             delete face;
     groups.clear();
+}
+
+void csgObject::appendFace(csgFaceGroup* group, csgPolygon* face) {
+    group->push_back(face);
+    const auto own =
+        std::find_if(groups.begin(), groups.end(),
+                     [group](const std::unique_ptr<csgFaceGroup>& g) { return g.get() == group; });
+    const std::uint64_t number = static_cast<std::uint64_t>(own - groups.begin());
+    face->setOrderKey(number << csgPolygon::GROUP_SHIFT | nextFaceNumber++);
+    // A face of a group this solid does not hold is no face of the solid.
+    if (own != groups.end())
+        faceGrid.add(face);
+    if (recordingCut)
+        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+}
+
+void csgObject::destroyFace(csgPolygon* face) {
+    faceGrid.remove(face);
+    if (arraysLaidOut)
+        removedSinceLayout.push_back(face->getOrderKey());
+    if (recordingCut)
+        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+    delete face;
+}
+
+// Only a vertex whose faces the difference changed has a new normal; one that
+// lost all its faces is about to go.
+std::vector<csgVertex*> csgObject::verticesToReshade() const {
+    std::vector<csgVertex*> reshade;
+    reshade.reserve(cutCorners.size());
+    for (csgVertex* v : cutCorners)
+        if (!v->faces.empty())
+            reshade.push_back(v);
+    return reshade;
+}
+
+// The mends see the solid's faces, vertices and record of the cut; the faces
+// they make and destroy go through the solid, so its face index and record
+// stay true.
+class csgObject::MendSurface final : public csgSurfaceMend::Surface {
+public:
+    explicit MendSurface(csgObject& solid) : solid(solid) {}
+    const std::vector<std::unique_ptr<csgFaceGroup>>& faceGroups() const override { return solid.groups; }
+    const std::vector<csgVertex*>& vertexList() const override { return solid.vertices; }
+    const std::unordered_set<csgVertex*>& cutCorners() const override { return solid.cutCorners; }
+    void markCut(csgVertex* v) override { solid.cutCorners.insert(v); }
+    bool wholeSolid() const override { return solid.stitchReach == StitchReach::WHOLE_SOLID; }
+    void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
+                  const Vector2d& uvB, const Vector2d& uvC) override {
+        solid.addPieceUV(group, a, b, c, uvA, uvB, uvC);
+    }
+    void destroyFace(csgPolygon* face) override { solid.destroyFace(face); }
+
+private:
+    csgObject& solid;
+};
+
+void csgObject::mendSurface() {
+    MendSurface surface(*this);
+    csgSurfaceMend(surface).stitchCracks();
 }

@@ -55,59 +55,26 @@ public:
     csgObject* asCsgObject() override;
     void render() override;
 
-    csgVertex* findVertex(const csgVertex* v) const;
-    csgVertex* getOrAddVertex(csgVertex* v, bool copy);
-    static void eraseAt(csgFaceGroup* group, int index);
-    csgPolygon* addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c);
-    csgPolygon* addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, Vector2d uvA,
-                          Vector2d uvB, Vector2d uvC);
-    void clearVertices();
-    void clearPolygons();
-
-    // Drawing.
+    // Drawing: fills the arrays (and buffers, where the renderer has them)
+    // from the faces; every difference ends with it.
     void buildArrays();
-    void releaseBuffers();
     bool isExtensionSupported(const char* name) const;
 
-    // The difference: splitting faces.
-    struct CutEnd {
-        Vector3d position;
-        double distance;
-        int type;          // VERTEX, EDGE or FACE
-        csgVertex* vertex; // the corner, or the first corner of the crossed edge
-    };
-    // Stops, leaving the faces broken so far, when two faces of this solid
-    // turn out to pass through each other where they cut a face of other.
-    void splitFaces(csgObject* other);
-    void splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other);
-    static Vector2d interpolateTexCoord(const csgPolygon* face, const Vector3d& p);
-    void breakFaceInTwoAtEdge(csgFaceGroup* group, int index, Vector3d point, int edge);
-    void breakFaceInTwoAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
-    void breakFaceInThreeAtEdge(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int edge);
-    void breakFaceInThreeAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
-    void breakFaceInThreeEdges(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2,
-                               const csgVertex* startCorner, const csgVertex* endCorner);
-    void breakFaceInThreeAtPoint(csgFaceGroup* group, int index, Vector3d point);
-    void breakFaceInFour(csgFaceGroup* group, int index, Vector3d edgePoint, Vector3d innerPoint,
-                         const csgVertex* vertex);
-    void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
-
-    // The difference: classification and assembly. other is left changed.
-    // The mends after the cut look at the faces round it, and only the
-    // vertices whose faces changed get a new normal, and rays pass over the
-    // faces they cannot meet early; on a solid that was closed before,
-    // mending and shading the whole solid, and walking every face for every
-    // ray, gives the same faces and normals: that reach is kept so the two
-    // can be compared.
+    // The difference this minus other, the crater: this solid loses what lies
+    // inside other and takes other's inside faces, turned over, as the walls
+    // of the hole. other is left split and classified, its inside faces
+    // turned over. The mends after the cut look at the faces round it, and
+    // only the vertices whose faces changed get a new normal, and rays pass
+    // over the faces they cannot meet early; on a solid that was closed
+    // before, mending and shading the whole solid, and walking every face for
+    // every ray, gives the same faces and normals: that reach is kept so the
+    // two can be compared.
     enum class StitchReach { NEAR_CUT, WHOLE_SOLID };
     void subtract(csgObject* other, StitchReach reach = StitchReach::NEAR_CUT);
-    void classifyFaces(const csgObject* other);
-    csgPolygon* copyFace(const csgPolygon* src);
-    unsigned getNumGroups() const { return static_cast<unsigned>(groups.size()); }
-    csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
-    void dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const;
 
     // Read access for the level, tests and tools.
+    unsigned getNumGroups() const { return static_cast<unsigned>(groups.size()); }
+    csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
     const std::vector<csgVertex*>& getVertices() const { return vertices; }
     const std::vector<Texture*>& getTextures() const { return textures; }
     const csgBound* getBound() const { return bound.get(); }
@@ -124,6 +91,42 @@ private:
     typedef void (*BufferDataProc)(unsigned int, std::ptrdiff_t, const void*, unsigned int);
     typedef void (*DeleteBuffersProc)(int, const unsigned int*);
 
+    csgVertex* findVertex(const csgVertex* v) const;
+    csgVertex* getOrAddVertex(csgVertex* v, bool copy);
+    static void eraseAt(csgFaceGroup* group, int index);
+    csgPolygon* addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c);
+    csgPolygon* addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, Vector2d uvA,
+                          Vector2d uvB, Vector2d uvC);
+    void clearVertices();
+    void clearPolygons();
+    void releaseBuffers();
+
+    // The difference: splitting faces.
+    struct CutEnd {
+        Vector3d position;
+        double distance;
+        int type;          // VERTEX, EDGE or FACE
+        csgVertex* vertex; // the corner, or the first corner of the crossed edge
+    };
+    // Stops, leaving the faces broken so far, when two faces of this solid
+    // turn out to pass through each other where they cut a face of other.
+    void splitFaces(csgObject* other);
+    void splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other);
+    void breakFaceInTwoAtEdge(csgFaceGroup* group, int index, Vector3d point, int edge);
+    void breakFaceInTwoAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
+    void breakFaceInThreeAtEdge(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int edge);
+    void breakFaceInThreeAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
+    void breakFaceInThreeEdges(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2,
+                               const csgVertex* startCorner, const csgVertex* endCorner);
+    void breakFaceInThreeAtPoint(csgFaceGroup* group, int index, Vector3d point);
+    void breakFaceInFour(csgFaceGroup* group, int index, Vector3d edgePoint, Vector3d innerPoint,
+                         const csgVertex* vertex);
+    void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
+
+    // The difference: classification and assembly.
+    void classifyFaces(const csgObject* other);
+    csgPolygon* copyFace(const csgPolygon* src);
+
     bool readFile(std::istream& in);
     bool readGroup(std::istream& in, csgFaceGroup* group);
     void applyMatrix(const Matrix& matrix);
@@ -139,25 +142,12 @@ private:
     csgVertex* addCutVertex(const Vector3d& point);
     void breakFace(csgFaceGroup* group, int index, const std::vector<Vector3d>& points, const int (*rows)[3],
                    int numFaces, int caseNumber);
-    // A piece of a broken or copied face: kept, covering nothing, or too flat
-    // to have a normal.
-    enum { PIECE_KEPT, PIECE_EMPTY, PIECE_FLAT };
-    static int pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c);
     csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                            const Vector2d& uvB, const Vector2d& uvC);
-    // Where a face sits: its group and its index there.
-    struct FacePlace {
-        csgFaceGroup* group;
-        size_t index;
-        csgPolygon*& face() const { return (*group)[index]; }
-    };
     void appendFace(csgFaceGroup* group, csgPolygon* face);
     void addVertex(csgVertex* v);
     const csgFaceGrid& grid();
     void destroyFace(csgPolygon* face);
-    bool isNearCut(const csgVertex* v) const;
-    std::vector<FacePlace> facesNearCut() const;
-    static void dropEmptySlots(const std::vector<FacePlace>& places);
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     std::vector<csgPolygon*> allFaces() const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
@@ -168,14 +158,9 @@ private:
     void resetRoundCrater(const csgObject* other);
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
-    bool hasLooseEdges() const;
-    bool weldCrackCorners();
-    bool dropFlaps();
-    void fillSlits();
-    void dropDoubledFaces();
-    bool stitchRound();
-    void stitchRounds();
-    void stitchCracks();
+    // Runs the passes that close the surface after the cut on this solid.
+    class MendSurface;
+    void mendSurface();
 
     void initDrawing();
     void fillArrays();

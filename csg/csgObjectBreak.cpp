@@ -5,7 +5,9 @@
 
 #include "core/DebugLog.h"
 #include "csg/csgConstants.h"
+#include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgTexCoord.h"
 #include "csg/csgVertex.h"
 
 namespace {
@@ -39,23 +41,7 @@ int rowOfCorner(const csgPolygon* f, const csgVertex* v) {
 int rowOfEdge(int edge) {
     return edge == 1 ? 0 : (edge == 2 ? 1 : 2);
 }
-
-// Below this a triangle with three distinct corners is a line in all but name:
-// its normal is rounding noise and it can neither be drawn nor classified.
-const double FLAT_AREA = 1e-14;
-
-bool isFlat(const Vector3d& a, const Vector3d& b, const Vector3d& c) {
-    return 0.5 * (b - a).cross(c - a).length() <= FLAT_AREA;
-}
 } // namespace
-
-int csgObject::pieceKind(const csgVertex* a, const csgVertex* b, const csgVertex* c) {
-    if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
-        return PIECE_EMPTY;
-    if (isFlat(a->position, b->position, c->position))
-        return PIECE_FLAT;
-    return PIECE_KEPT;
-}
 
 // A cut point becomes a vertex on the cut, whether it is new or an existing
 // vertex that it meets: either way the status spread must stop there.

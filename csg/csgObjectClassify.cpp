@@ -8,13 +8,13 @@
 #include "core/Timer.h"
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
+#include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -197,7 +197,7 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
         removeClassifiedFaces(near);
         copyInsideFaces(other);
     }
-    stitchCracks();
+    mendSurface();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();
     cutCorners.clear();
@@ -299,26 +299,4 @@ void csgObject::resetRoundCrater(const csgObject* other) {
         vertexGrid.forget(v);
         delete v;
     }
-}
-
-void csgObject::dumpFaces(const csgPolygon* face, const csgFaceGroup* group) const {
-    std::ofstream out("debugcsg.txt");
-    if (!out)
-        return;
-    auto writeCorners = [&out](const csgPolygon* f) {
-        const csgVertex* corners[3] = {f->getA(), f->getB(), f->getC()};
-        for (int k = 0; k < 3; ++k) {
-            const Vector3d& p = corners[k]->position;
-            out << "v" << k << " \n"
-                << "x" << p.x << " y" << p.y << " z" << p.z << " \n";
-        }
-    };
-    for (size_t i = 0; i + 1 < group->size(); ++i) {
-        out << i << " \n";
-        writeCorners((*group)[i]);
-        out << "\n";
-    }
-    out << "stupid a \n"
-        << "FACEA\n";
-    writeCorners(face);
 }

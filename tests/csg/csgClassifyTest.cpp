@@ -132,7 +132,7 @@ TEST_F(csgRay, ClassifyFacesSpreadsOneRayOverAConnectedRegion) {
     csgObject block;
     ASSERT_TRUE(
         block.load(writeCsg(dir.path(), "block", csgBoxText(Vector3d(-5, -5, -5), Vector3d(5, 5, 5)))));
-    cube->classifyFaces(&block);
+    block.subtract(cube.get()); // classifies the crater, the cube, against block
     for (const csgPolygon* f : *cube->getGroup(0))
         EXPECT_EQ(f->getStatus(), INSIDE);
     for (const csgVertex* v : cube->getVertices()) {

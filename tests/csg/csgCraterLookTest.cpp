@@ -185,7 +185,7 @@ TEST_F(csgCraterLook, TheCrackDetectorSeesAPieceWithOneFaceRemoved) {
     const std::vector<TerrainCamera> cameras = camerasAround(*piece);
     ASSERT_EQ(picture->crackPixels(picture->takeCracks({piece}, cameras[0])), 0u);
     delete (*nearestGroup)[nearest];
-    csgObject::eraseAt(nearestGroup, int(nearest));
+    nearestGroup->erase(nearestGroup->begin() + std::ptrdiff_t(nearest));
     EXPECT_GT(picture->crackPixels(picture->takeCracks({piece}, cameras[0])), 100u);
 }
 

@@ -1,5 +1,6 @@
 // The difference terrain minus crater on small solids whose result is known.
 #include "csg/csgBound.h"
+#include "csg/csgDebugDump.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
@@ -224,7 +225,7 @@ TEST_F(csgDifference, DumpFacesListsAGroupAndTheFace) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     const csgFaceGroup& group = *box->getGroup(0);
-    box->dumpFaces(group[0], &group);
+    dumpFaces(group[0], &group);
     std::filesystem::current_path(before);
     std::ifstream in(dir.path() + "/debugcsg.txt");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

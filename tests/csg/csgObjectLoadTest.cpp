@@ -121,37 +121,56 @@ TEST(csgObject, AFailedReloadEmptiesAPieceThatHeldASolid) {
     EXPECT_EQ(solid.getNumGroups(), 0u);
 }
 
-TEST(csgObject, AddFaceRefusesCoincidingCornersAndSmallAreas) {
+TEST(csgObject, AFaceWithCoincidingCornersOrASmallAreaIsRefused) {
     CsgTestRegistry registry;
+    TempDir dir;
+    CsgFileBuilder b;
+    b.beginGroup("ground");
+    const int a = b.addVertex(Vector3d(0, 0, 0), 1, 2);
+    const int corner = b.addVertex(Vector3d(1, 0, 0), 3, 4);
+    const int low = b.addVertex(Vector3d(0.5, 2e-5, 0), 0, 0); // apart from higher
+    const int higher = b.addVertex(Vector3d(0, 2.1e-5, 0), 5, 6);
+    const int near = b.addVertex(Vector3d(0.5e-5, 0, 0), 0, 0);
+    const int far = b.addVertex(Vector3d(0, 1, 0), 0, 0);
+    b.addFace(a, corner, low);    // area exactly 1e-5
+    b.addFace(a, corner, higher); // kept
+    b.addFace(a, near, far);      // near is a within the tolerance
     csgObject solid;
-    csgFaceGroup group;
-    csgVertex a(0, 0, 0), b(1, 0, 0), c(0, 2e-5, 0), near(0.5e-5, 0, 0), far(0, 1, 0);
-    EXPECT_EQ(solid.addFace(&group, &a, &near, &far), nullptr); // a and near coincide
-    EXPECT_EQ(solid.addFace(&group, &a, &b, &c), nullptr);      // area exactly 1e-5
-    csgVertex c2(0, 2.1e-5, 0);
-    csgPolygon* kept = solid.addFaceUV(&group, &a, &b, &c2, Vector2d(1, 2), Vector2d(3, 4), Vector2d(5, 6));
-    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(solid.load(writeCsg(dir.path(), "small", b.text())));
+    ASSERT_EQ(solid.getNumFaces(), 1u);
+    const csgPolygon* kept = (*solid.getGroup(0))[0];
+    EXPECT_TRUE(kept->getUvA() == Vector2d(1, 2));
     EXPECT_TRUE(kept->getUvB() == Vector2d(3, 4));
-    EXPECT_EQ(group.size(), 1u);
-    // Refused faces left no trace in the corners' face lists.
-    EXPECT_EQ(a.faces.size(), 1u);
-    EXPECT_TRUE(c.faces.empty());
-    delete kept;
-    EXPECT_TRUE(a.faces.empty());
+    EXPECT_TRUE(kept->getUvC() == Vector2d(5, 6));
+    // The refused faces' corners stay in the solid, and refused faces left no
+    // trace in their face lists.
+    const std::vector<csgVertex*>& v = solid.getVertices();
+    ASSERT_EQ(v.size(), 5u);
+    for (const csgVertex* x : v)
+        EXPECT_EQ(x->faces.size(), x->position.y == 2e-5 || x->position.y == 1 ? 0u : 1u);
 }
 
-TEST(csgObject, GetOrAddVertexReusesAVertexWithinTheTolerance) {
+TEST(csgObject, ACornerWithinTheToleranceOfAVertexReusesIt) {
     CsgTestRegistry registry;
+    TempDir dir;
+    CsgFileBuilder b;
+    b.beginGroup("ground");
+    const int first = b.addVertex(Vector3d(1, 1, 1), 0, 0);
+    const int close = b.addVertex(Vector3d(1 + 0.9e-5, 1, 1 - 0.9e-5), 0, 0);
+    // Within the tolerance of close, but close was never stored.
+    const int apart = b.addVertex(Vector3d(1 + 1e-5, 1, 1), 0, 0);
+    const int o = b.addVertex(Vector3d(0, 0, 0), 0, 0);
+    const int up = b.addVertex(Vector3d(0, 1, 0), 0, 0);
+    b.addFace(apart, close, first); // corners are looked up last to first
+    b.addFace(close, o, up);
     csgObject solid;
-    csgVertex first(1, 1, 1);
-    csgVertex* stored = solid.getOrAddVertex(&first, true);
-    EXPECT_NE(stored, &first);
-    csgVertex close(1 + 0.9e-5, 1, 1 - 0.9e-5);
-    EXPECT_EQ(solid.getOrAddVertex(&close, true), stored);
-    EXPECT_EQ(solid.getVertices().size(), 1u);
-    csgVertex* apart = new csgVertex(1 + 1e-5, 1, 1);
-    EXPECT_EQ(solid.getOrAddVertex(apart, false), apart); // the solid now owns it
-    EXPECT_EQ(solid.findVertex(&close), stored);
+    ASSERT_TRUE(solid.load(writeCsg(dir.path(), "close", b.text())));
+    const std::vector<csgVertex*>& v = solid.getVertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_TRUE(v[0]->position == Vector3d(1, 1, 1));
+    EXPECT_TRUE(v[1]->position == Vector3d(1 + 1e-5, 1, 1));
+    ASSERT_EQ(solid.getNumFaces(), 1u);
+    EXPECT_EQ((*solid.getGroup(0))[0]->getA(), v[0]);
 }
 
 TEST(csgObject, PlacingMovesVerticesPlanesBoundAndNormals) {

@@ -3,6 +3,7 @@
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgSegment.h"
+#include "csg/csgTexCoord.h"
 #include "csg/csgVertex.h"
 #include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
@@ -35,17 +36,20 @@ protected:
         return s;
     }
     // The face a(0,0,0) b(2,0,0) c(0,2,0), facing +z, with uv (0,0) (1,0) (0,1).
+    // Extra points become vertices of the solid that no face uses: each goes
+    // in through a face record on it alone, which the loader refuses.
     std::unique_ptr<csgObject> triangle(const std::vector<Vector3d>& extra = {}) {
         std::vector<Vector3d> points = {Vector3d(0, 0, 0), Vector3d(2, 0, 0), Vector3d(0, 2, 0)};
-        points.insert(points.end(), extra.begin(), extra.end());
-        auto s = solid(facesText(points, {{0, 1, 2}}, {Vector2d(0, 0), Vector2d(1, 0), Vector2d(0, 1)}));
-        // Records no face uses are not in the solid: put the extra points in by hand.
+        std::vector<std::array<int, 3>> faces = {{0, 1, 2}};
         for (const Vector3d& p : extra) {
-            csgVertex probe(p);
-            s->getOrAddVertex(&probe, true);
+            faces.push_back({int(points.size()), int(points.size()), int(points.size())});
+            points.push_back(p);
         }
-        return s;
+        return solid(facesText(points, faces, {Vector2d(0, 0), Vector2d(1, 0), Vector2d(0, 1)}));
     }
+    // The difference cutter minus t splits t by the cutter and leaves it so,
+    // classified against the cutter: t's faces show the breaks.
+    static void splitBy(csgObject* t, csgObject* cutter) { cutter->subtract(t); }
     static double totalArea(const csgObject& s) {
         double area = 0.0;
         for (const csgPolygon* f : *s.getGroup(0))
@@ -58,9 +62,13 @@ protected:
     int count = 0;
 };
 
+// The first vertex of the solid within the tolerance of p, as the solid's own
+// lookup finds it.
 csgVertex* vertexAt(const csgObject& s, const Vector3d& p) {
-    const csgVertex probe(p);
-    return s.findVertex(&probe);
+    for (csgVertex* v : s.getVertices())
+        if (v->position.equals(p))
+            return v;
+    return nullptr;
 }
 } // namespace
 
@@ -151,7 +159,7 @@ TEST_F(csgSplit, ACutFromACornerToAnEdgeMakesTwoFacesWithInterpolatedCoordinates
     // The plane x + y/2 = 1 runs from c = (0, 2, 0) to P = (1, 0, 0).
     auto cutter =
         solid(facesText({Vector3d(1.5, -1, -1), Vector3d(-0.5, 3, -1), Vector3d(0.5, 1, 1)}, {{0, 1, 2}}));
-    t->splitFaces(cutter.get());
+    splitBy(t.get(), cutter.get());
     const csgFaceGroup& g = *t->getGroup(0);
     ASSERT_EQ(g.size(), 2u);
     csgVertex* p = vertexAt(*t, Vector3d(1, 0, 0));
@@ -175,7 +183,7 @@ TEST_F(csgSplit, ACutPointMeetingAVertexUsesItAndMarksIt) {
     const size_t before = t->getVertices().size();
     auto cutter =
         solid(facesText({Vector3d(1.5, -1, -1), Vector3d(-0.5, 3, -1), Vector3d(0.5, 1, 1)}, {{0, 1, 2}}));
-    t->splitFaces(cutter.get());
+    splitBy(t.get(), cutter.get());
     EXPECT_EQ(t->getVertices().size(), before);
     csgVertex* existing = vertexAt(*t, near);
     EXPECT_TRUE(existing->position == near);
@@ -189,7 +197,9 @@ TEST_F(csgSplit, TouchingAtACornerOrAlongAnEdgeOnlyMarksTheCorners) {
         std::vector<Vector3d> cutter;
         std::vector<Vector3d> marked;
     } cases[] = {
-        {"corner", {Vector3d(1, -1, -1), Vector3d(-1, 1, -1), Vector3d(0, 0, 1)}, {Vector3d(0, 0, 0)}},
+        // The crater, broken at the touching corner first, touches the face
+        // there no more: nothing is marked.
+        {"corner", {Vector3d(1, -1, -1), Vector3d(-1, 1, -1), Vector3d(0, 0, 1)}, {}},
         {"edge",
          {Vector3d(-1, 0, -1), Vector3d(3, 0, -1), Vector3d(1, 0, 1)},
          {Vector3d(0, 0, 0), Vector3d(2, 0, 0)}},
@@ -198,12 +208,12 @@ TEST_F(csgSplit, TouchingAtACornerOrAlongAnEdgeOnlyMarksTheCorners) {
         SCOPED_TRACE(c.name);
         auto t = triangle();
         auto cutter = solid(facesText(c.cutter, {{0, 1, 2}}));
-        t->splitFaces(cutter.get());
+        splitBy(t.get(), cutter.get());
         EXPECT_EQ(t->getGroup(0)->size(), 1u);
         EXPECT_EQ(t->getVertices().size(), 3u);
         for (const Vector3d& p : c.marked)
             EXPECT_EQ(vertexAt(*t, p)->status, BOUNDARY);
-        EXPECT_EQ(vertexAt(*t, Vector3d(0, 2, 0))->status, UNKNOWN);
+        EXPECT_EQ(vertexAt(*t, Vector3d(0, 2, 0))->status, OUTSIDE); // by the classification, not the cut
     }
 }
 
@@ -216,14 +226,13 @@ TEST_F(csgSplit, FacesOnOneSideOrInThePlaneAreNotBroken) {
     for (const auto& c : cutters) {
         auto t = triangle();
         auto cutter = solid(facesText(c, {{0, 1, 2}}));
-        t->splitFaces(cutter.get());
+        splitBy(t.get(), cutter.get());
         EXPECT_EQ(t->getGroup(0)->size(), 1u);
         EXPECT_EQ(t->getVertices().size(), 3u);
     }
     auto t = triangle();
     csgObject nothing;
-    t->splitFaces(&nothing);
-    nothing.splitFaces(t.get());
+    splitBy(t.get(), &nothing); // splits each by the other
     EXPECT_EQ(t->getGroup(0)->size(), 1u);
 }
 
@@ -232,7 +241,7 @@ TEST_F(csgSplit, AHairlinePieceIsKeptSoNoSurfaceIsLost) {
     // The plane x = 2 - 1.5e-5 cuts a corner of area about 1e-10 off at b.
     const double x = 2 - 1.5e-5;
     auto cutter = solid(facesText({Vector3d(x, -1, -1), Vector3d(x, 3, -1), Vector3d(x, 1, 1)}, {{0, 1, 2}}));
-    t->splitFaces(cutter.get());
+    splitBy(t.get(), cutter.get());
     EXPECT_EQ(t->getGroup(0)->size(), 3u);
     EXPECT_NEAR(totalArea(*t), 2.0, 1e-12);
 }
@@ -251,15 +260,13 @@ std::vector<Vector3d> uprightCutter(const Vector3d& p, const Vector3d& q) {
 TEST_F(csgSplit, APieceWithoutAreaIsLeftOutAndTheFaceStillBreaks) {
     const Vector3d a(0, 0, 0), b(2, 0, 0), c(1, 0.01, 0);
     const Vector3d pastC = c + (c - a) * 3e-4;
-    auto t = solid(facesText({a, b, c}, {{0, 1, 2}}));
-    csgVertex probe(pastC);
-    t->getOrAddVertex(&probe, true);
+    auto t = solid(facesText({a, b, c, pastC}, {{0, 1, 2}, {3, 3, 3}})); // pastC no face uses
     // The cut crosses b-c 3e-4 from c, within the tolerance of pastC.
     const Vector3d onBc = c + (b - c) * (3e-4 / (b - c).length());
     const Vector3d onAb(0.99, 0, 0);
     auto cutter = solid(facesText(uprightCutter(onAb + (onAb - onBc), onBc + (onBc - onAb)), {{0, 1, 2}}));
     const double area = (*t->getGroup(0))[0]->getArea();
-    t->splitFaces(cutter.get());
+    splitBy(t.get(), cutter.get());
     const csgFaceGroup& g = *t->getGroup(0);
     ASSERT_EQ(g.size(), 2u);
     csgVertex* past = vertexAt(*t, pastC);
@@ -283,7 +290,7 @@ TEST_F(csgSplit, InterpolatedCoordinatesAreLinearOverTheFace) {
                  {Vector3d(2.0 / 3, 2.0 / 3, 0), Vector2d(1.0 / 3, 1.0 / 3)},
                  {Vector3d(0, 0, 0), Vector2d(0, 0)}}; // at corner a, not NaN
     for (const auto& c : cases) {
-        const Vector2d uv = csgObject::interpolateTexCoord(f, c.p);
+        const Vector2d uv = interpolateTexCoord(f, c.p);
         EXPECT_NEAR(uv.x, c.uv.x, 1e-12);
         EXPECT_NEAR(uv.y, c.uv.y, 1e-12);
     }

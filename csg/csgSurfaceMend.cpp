@@ -1,20 +1,9 @@
-// The last step of a difference: closing the hairline cracks that rounding
-// leaves where the two solids' cuts disagree. Each face of a solid judges
-// "on the plane" by its own distances, so one side of the cut can come out with
-// a vertex lying on an edge of the other side (a T-junction), or with a face
-// and its turned-over twin (a fin). Fins go; a face with such an edge is
-// broken at the vertices on it. Only where a crack is left do the coarser
-// mends run: corners a few tolerances apart are welded, flaps dropped, slits
-// filled; a solid without a crack is never touched by them.
-// Every mend looks only at the faces round the cut: those with a corner that
-// a face made or destroyed by this difference had. Edges with such a corner
-// are counted exactly (all their faces are among those looked at); any other
-// edge lay in the surface as it was before and is taken as matched, so faces
-// the crater never reached stay exactly as they were, closed or not.
-#include "csg/csgObject.h"
+#include "csg/csgSurfaceMend.h"
 
 #include "csg/csgConstants.h"
+#include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgTexCoord.h"
 #include "csg/csgVertex.h"
 
 #include <algorithm>
@@ -22,7 +11,6 @@
 #include <functional>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -42,8 +30,9 @@ struct CornersHash {
     }
 };
 
-// Rounds of stitching; one nearly always closes everything, a second takes
-// the faces that had cracks on two of their edges.
+// At most this many rounds of stitching. A round breaks a face at one open
+// edge only, so a face cracked on all three of its edges takes three rounds;
+// the rounds stop early at the first that finds nothing to break.
 const int STITCH_ROUNDS = 4;
 // Corners of unmatched edges closer than this are one point in all but rounding.
 const double WELD_DISTANCE = 5 * CSG_TOLERANCE;
@@ -108,58 +97,31 @@ private:
 };
 } // namespace
 
-void csgObject::appendFace(csgFaceGroup* group, csgPolygon* face) {
-    group->push_back(face);
-    const auto own =
-        std::find_if(groups.begin(), groups.end(),
-                     [group](const std::unique_ptr<csgFaceGroup>& g) { return g.get() == group; });
-    const std::uint64_t number = static_cast<std::uint64_t>(own - groups.begin());
-    face->setOrderKey(number << csgPolygon::GROUP_SHIFT | nextFaceNumber++);
-    // A face of a group this solid does not hold is no face of the solid.
-    if (own != groups.end())
-        faceGrid.add(face);
-    if (recordingCut)
-        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+size_t csgSurfaceMend::numFaces() const {
+    size_t count = 0;
+    for (const auto& group : surface.faceGroups())
+        count += group->size();
+    return count;
 }
 
-void csgObject::destroyFace(csgPolygon* face) {
-    faceGrid.remove(face);
-    if (arraysLaidOut)
-        removedSinceLayout.push_back(face->getOrderKey());
-    if (recordingCut)
-        cutCorners.insert({face->getA(), face->getB(), face->getC()});
-    delete face;
-}
-
-bool csgObject::isNearCut(const csgVertex* v) const {
-    return stitchReach == StitchReach::WHOLE_SOLID || cutCorners.count(const_cast<csgVertex*>(v)) != 0;
-}
-
-// Only a vertex whose faces the difference changed has a new normal; one that
-// lost all its faces is about to go.
-std::vector<csgVertex*> csgObject::verticesToReshade() const {
-    std::vector<csgVertex*> reshade;
-    reshade.reserve(cutCorners.size());
-    for (csgVertex* v : cutCorners)
-        if (!v->faces.empty())
-            reshade.push_back(v);
-    return reshade;
+bool csgSurfaceMend::isNearCut(const csgVertex* v) const {
+    return surface.wholeSolid() || surface.cutCorners().count(const_cast<csgVertex*>(v)) != 0;
 }
 
 // In group order, as the mends have always visited them: the order decides
 // which of two doubled faces stays and where new pieces land.
-std::vector<csgObject::FacePlace> csgObject::facesNearCut() const {
+std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::facesNearCut() const {
     std::vector<FacePlace> places;
-    const bool whole = stitchReach == StitchReach::WHOLE_SOLID;
+    const bool whole = surface.wholeSolid();
     std::unordered_set<const csgPolygon*> reached;
     if (!whole) {
-        for (const csgVertex* v : cutCorners)
+        for (const csgVertex* v : surface.cutCorners())
             reached.insert(v->faces.begin(), v->faces.end());
         if (reached.empty())
             return places;
     }
-    places.reserve(whole ? getNumFaces() : reached.size());
-    for (const auto& group : groups) {
+    places.reserve(whole ? numFaces() : reached.size());
+    for (const auto& group : surface.faceGroups()) {
         for (size_t i = 0; i < group->size(); ++i)
             if (whole || reached.count((*group)[i]))
                 places.push_back({group.get(), i});
@@ -169,7 +131,7 @@ std::vector<csgObject::FacePlace> csgObject::facesNearCut() const {
     return places;
 }
 
-void csgObject::dropEmptySlots(const std::vector<FacePlace>& places) {
+void csgSurfaceMend::dropEmptySlots(const std::vector<FacePlace>& places) {
     csgFaceGroup* last = nullptr;
     for (const FacePlace& place : places) {
         if (place.group == last)
@@ -179,7 +141,7 @@ void csgObject::dropEmptySlots(const std::vector<FacePlace>& places) {
     }
 }
 
-bool csgObject::stitchRound() {
+bool csgSurfaceMend::stitchRound() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     std::unordered_set<Edge, EdgeHash> open;
@@ -232,11 +194,11 @@ bool csgObject::stitchRound() {
             for (const auto& point : onEdge) {
                 const Vector2d pointUv =
                     point.second == to ? uv[(k + 1) % 3] : interpolateTexCoord(f, point.second->position);
-                addPieceUV(place.group, last, point.second, apex, lastUv, pointUv, apexUv);
+                surface.addPiece(place.group, last, point.second, apex, lastUv, pointUv, apexUv);
                 last = point.second;
                 lastUv = pointUv;
             }
-            destroyFace(f);
+            surface.destroyFace(f);
             place.face() = nullptr;
             changed = true;
             break;
@@ -251,7 +213,7 @@ bool csgObject::stitchRound() {
 // lies on it (both kept where the two judged "on the surface" differently)
 // form a fin of no volume. The pair is no surface at all and goes. A face
 // that a chain of breaks near the tolerance made twice is kept once.
-void csgObject::dropDoubledFaces() {
+void csgSurfaceMend::dropDoubledFaces() {
     const std::vector<FacePlace> places = facesNearCut();
     std::unordered_map<std::array<const csgVertex*, 3>, std::vector<FacePlace>, CornersHash> byCorners;
     for (const FacePlace& place : places) {
@@ -272,10 +234,10 @@ void csgObject::dropDoubledFaces() {
                 const bool twin = sameCorners(f, g, false);
                 if (!twin && !sameCorners(f, g, true))
                     continue;
-                destroyFace(g);
+                surface.destroyFace(g);
                 g = nullptr;
                 if (!twin) {
-                    destroyFace(f);
+                    surface.destroyFace(f);
                     f = nullptr;
                 }
                 dropped = true;
@@ -292,7 +254,7 @@ void csgObject::dropDoubledFaces() {
 // once by their reverse are welded together when they lie that close, which
 // collapses the hole or the fold; the faces it flattens go. Vertices of the
 // closed surface around are left alone.
-bool csgObject::weldCrackCorners() {
+bool csgSurfaceMend::weldCrackCorners() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     std::unordered_set<const csgVertex*> loose;
@@ -306,7 +268,7 @@ bool csgObject::weldCrackCorners() {
         return false;
     // In vertex-list order, so the same solid always welds the same way.
     std::vector<csgVertex*> order;
-    for (csgVertex* v : vertices)
+    for (csgVertex* v : surface.vertexList())
         if (loose.count(v))
             order.push_back(v);
     std::unordered_map<csgVertex*, csgVertex*> weldTo;
@@ -326,7 +288,7 @@ bool csgObject::weldCrackCorners() {
         return false;
     // A welded corner may lie just off the cut; all its faces move with it.
     for (const auto& entry : weldTo)
-        cutCorners.insert(entry.first);
+        surface.markCut(entry.first);
     const std::vector<FacePlace> moved = facesNearCut();
     auto target = [&weldTo](csgVertex* v) {
         const auto found = weldTo.find(v);
@@ -340,8 +302,8 @@ bool csgObject::weldCrackCorners() {
         if (a == f->getA() && b == f->getB() && c == f->getC())
             continue;
         if (pieceKind(a, b, c) == PIECE_KEPT)
-            addPieceUV(place.group, a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
-        destroyFace(f);
+            surface.addPiece(place.group, a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
+        surface.destroyFace(f);
         place.face() = nullptr;
     }
     dropEmptySlots(moved);
@@ -351,7 +313,7 @@ bool csgObject::weldCrackCorners() {
 // A sliver that one side of a near-miss kept while the other side covered the
 // same strip already lies over the surface like a flap: each of its edges is
 // used more often than its reverse. Taking it away leaves the strip covered once.
-bool csgObject::dropFlaps() {
+bool csgSurfaceMend::dropFlaps() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     bool dropped = false;
@@ -363,7 +325,7 @@ bool csgObject::dropFlaps() {
             flap = edges.overused(corner[k], corner[(k + 1) % 3]);
         if (!flap)
             continue;
-        destroyFace(f);
+        surface.destroyFace(f);
         f = nullptr;
         dropped = true;
     }
@@ -374,7 +336,7 @@ bool csgObject::dropFlaps() {
 
 // The opposite near-miss: a strip that neither side covered. Its unmatched
 // edges run round it once; a thin enough loop is closed with a fan over it.
-void csgObject::fillSlits() {
+void csgSurfaceMend::fillSlits() {
     const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
     std::unordered_map<csgVertex*, csgVertex*> next;
     std::unordered_set<csgVertex*> forked;
@@ -387,7 +349,7 @@ void csgObject::fillSlits() {
         next[from] = const_cast<csgVertex*>(entry.first.second);
     }
     std::unordered_set<csgVertex*> done;
-    for (csgVertex* v : vertices) {
+    for (csgVertex* v : surface.vertexList()) {
         if (!next.count(v) || done.count(v))
             continue;
         std::vector<csgVertex*> loop;
@@ -415,11 +377,11 @@ void csgObject::fillSlits() {
         const Vector2d none(0.0, 0.0);
         for (size_t k = 1; k + 1 < loop.size(); ++k)
             if (pieceKind(v, loop[k + 1], loop[k]) != PIECE_EMPTY)
-                addPieceUV(groups[0].get(), v, loop[k + 1], loop[k], none, none, none);
+                surface.addPiece(surface.faceGroups()[0].get(), v, loop[k + 1], loop[k], none, none, none);
     }
 }
 
-void csgObject::stitchCracks() {
+void csgSurfaceMend::stitchCracks() {
     dropDoubledFaces();
     stitchRounds();
     // The coarser mends run only where the fine ones left a crack.
@@ -431,18 +393,18 @@ void csgObject::stitchCracks() {
     }
     if (dropFlaps())
         dropDoubledFaces();
-    if (hasLooseEdges() && !groups.empty())
+    if (hasLooseEdges() && !surface.faceGroups().empty())
         fillSlits();
 }
 
-void csgObject::stitchRounds() {
+void csgSurfaceMend::stitchRounds() {
     for (int round = 0; round < STITCH_ROUNDS; ++round)
         if (!stitchRound())
             return;
 }
 
 // A directed edge used twice, or one without its reverse.
-bool csgObject::hasLooseEdges() const {
+bool csgSurfaceMend::hasLooseEdges() const {
     const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
     for (const auto& entry : edges.all())
         if (entry.second > 1 || !edges.counted(entry.first.second, entry.first.first))

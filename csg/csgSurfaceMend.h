@@ -1,0 +1,88 @@
+// The passes that keep the terrain's surface closed after a crater is cut.
+// Each face of a solid judges "on the plane" by its own distances, so where
+// the two solids' cuts disagree by rounding the surface comes out with a
+// hairline crack or a fold. stitchCracks runs the passes below, in this order,
+// at the end of every difference, before the vertices are reset and shaded:
+//   1. dropDoubledFaces: a face and its turned-over twin (a fin of no volume:
+//      a face of one solid and the copy of the other's lying on it) both go;
+//      a face a chain of breaks made twice is kept once.
+//   2. stitchRounds: a T-junction, a vertex of one side lying on an open edge
+//      of the other, is closed by breaking that face at the vertices on the
+//      edge, in rounds until none is left.
+// Only where a crack is still left (an edge used twice, or without its
+// reverse) do the coarser mends run; a closed solid is never touched by them:
+//   3. weldCrackCorners: the corners of unmatched edges a few tolerances apart,
+//      a cluster of cut points of one crossing, become one vertex; the faces
+//      it flattens go; then passes 1 and 2 again.
+//   4. dropFlaps: a sliver kept by both sides of a near-miss lies over the
+//      surface, each of its edges overused; it goes, then pass 1 again.
+//   5. fillSlits: a thin strip neither side covered, a short loop of unmatched
+//      edges, is closed with a fan.
+// Every pass looks only at the faces round the cut: those with a corner that a
+// face made or destroyed by this difference had. Edges with such a corner are
+// counted exactly (all their faces are among those looked at); any other edge
+// lay in the surface as it was before and is taken as matched, so faces the
+// crater never reached stay exactly as they were, closed or not. On the
+// whole-solid reach every face is looked at. The passes work on the solid
+// through Surface; faces are made and destroyed by the solid, which keeps its
+// face index and its record of the cut.
+#pragma once
+
+#include "core/Vector2d.h"
+
+#include <cstddef>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class csgPolygon;
+class csgVertex;
+
+typedef std::vector<csgPolygon*> csgFaceGroup;
+
+class csgSurfaceMend {
+public:
+    // What the passes see of the solid they mend, and the changes they ask of it.
+    class Surface {
+    public:
+        virtual const std::vector<std::unique_ptr<csgFaceGroup>>& faceGroups() const = 0;
+        virtual const std::vector<csgVertex*>& vertexList() const = 0;
+        // The corners of every face this difference made or destroyed.
+        virtual const std::unordered_set<csgVertex*>& cutCorners() const = 0;
+        // A vertex a weld moves, whose faces are looked at from then on.
+        virtual void markCut(csgVertex* v) = 0;
+        virtual bool wholeSolid() const = 0;
+        // Appends a piece however small; the passes ask pieceKind first.
+        virtual void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c,
+                              const Vector2d& uvA, const Vector2d& uvB, const Vector2d& uvC) = 0;
+        // Destroys a face; its slot in the group is the caller's to drop.
+        virtual void destroyFace(csgPolygon* face) = 0;
+
+    protected:
+        ~Surface() = default;
+    };
+
+    explicit csgSurfaceMend(Surface& surface) : surface(surface) {}
+    void stitchCracks();
+
+private:
+    // Where a face sits: its group and its index there.
+    struct FacePlace {
+        csgFaceGroup* group;
+        size_t index;
+        csgPolygon*& face() const { return (*group)[index]; }
+    };
+    bool isNearCut(const csgVertex* v) const;
+    size_t numFaces() const;
+    std::vector<FacePlace> facesNearCut() const;
+    static void dropEmptySlots(const std::vector<FacePlace>& places);
+    void dropDoubledFaces();
+    bool stitchRound();
+    void stitchRounds();
+    bool hasLooseEdges() const;
+    bool weldCrackCorners();
+    bool dropFlaps();
+    void fillSlits();
+
+    Surface& surface;
+};

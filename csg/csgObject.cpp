@@ -362,6 +362,11 @@ void csgObject::destroyFace(csgPolygon* face) {
     delete face;
 }
 
+void csgObject::removeFace(csgPolygon*& slot) {
+    destroyFace(slot);
+    slot = nullptr;
+}
+
 // Only a vertex whose faces the difference changed has a new normal; one that
 // lost all its faces is about to go.
 std::vector<csgVertex*> csgObject::verticesToReshade() const {
@@ -388,7 +393,7 @@ public:
                   const Vector2d& uvB, const Vector2d& uvC) override {
         solid.addPieceUV(group, a, b, c, uvA, uvB, uvC);
     }
-    void destroyFace(csgPolygon* face) override { solid.destroyFace(face); }
+    void removeFace(csgPolygon*& slot) override { solid.removeFace(slot); }
 
 private:
     csgObject& solid;

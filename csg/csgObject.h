@@ -11,6 +11,7 @@
 #include "core/Vector2d.h"
 #include "core/Vector3d.h"
 #include "csg/csgFaceGrid.h"
+#include "csg/csgFaceGroup.h"
 #include "csg/csgVertexGrid.h"
 
 #include <cstddef>
@@ -28,8 +29,6 @@ class csgRayTarget;
 class csgSegment;
 class csgVertex;
 struct CollisionPacket;
-
-typedef std::vector<csgPolygon*> csgFaceGroup;
 
 class csgObject : public SceneNode {
 public:
@@ -148,6 +147,8 @@ private:
     void addVertex(csgVertex* v);
     const csgFaceGrid& grid();
     void destroyFace(csgPolygon* face);
+    // Destroys the face in slot and empties the slot, for dropEmptySlots.
+    void removeFace(csgPolygon*& slot);
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     std::vector<csgPolygon*> allFaces() const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);

@@ -230,13 +230,11 @@ void csgObject::removeClassifiedFaces(const std::vector<csgPolygon*>& faces) {
                              [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
         slots.push_back(&*at);
     }
-    for (csgPolygon** slot : slots) {
-        destroyFace(*slot);
-        *slot = nullptr;
-    }
+    for (csgPolygon** slot : slots)
+        removeFace(*slot);
     if (!slots.empty())
         for (const auto& group : groups)
-            group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+            dropEmptySlots(group.get());
 }
 
 void csgObject::copyInsideFaces(csgObject* other) {

@@ -224,7 +224,7 @@ void csgObject::splitFaces(csgObject* other) {
                             f1 = (*g)[i];
                         } else {
                             g->insert(g->begin() + static_cast<std::ptrdiff_t>(i), f1);
-                            destroyFace(g->back());
+                            removeFace(g->back());
                             g->pop_back();
                         }
                     } else {

@@ -131,13 +131,13 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::facesNearCut() const {
     return places;
 }
 
-void csgSurfaceMend::dropEmptySlots(const std::vector<FacePlace>& places) {
+void csgSurfaceMend::dropEmptySlotsOf(const std::vector<FacePlace>& places) {
     csgFaceGroup* last = nullptr;
     for (const FacePlace& place : places) {
         if (place.group == last)
             continue;
         last = place.group;
-        last->erase(std::remove(last->begin(), last->end(), nullptr), last->end());
+        dropEmptySlots(last);
     }
 }
 
@@ -198,14 +198,13 @@ bool csgSurfaceMend::stitchRound() {
                 last = point.second;
                 lastUv = pointUv;
             }
-            surface.destroyFace(f);
-            place.face() = nullptr;
+            surface.removeFace(place.face());
             changed = true;
             break;
         }
     }
     if (changed)
-        dropEmptySlots(places);
+        dropEmptySlotsOf(places);
     return changed;
 }
 
@@ -234,17 +233,15 @@ void csgSurfaceMend::dropDoubledFaces() {
                 const bool twin = sameCorners(f, g, false);
                 if (!twin && !sameCorners(f, g, true))
                     continue;
-                surface.destroyFace(g);
-                g = nullptr;
+                surface.removeFace(g);
                 if (!twin) {
-                    surface.destroyFace(f);
-                    f = nullptr;
+                    surface.removeFace(f);
                 }
                 dropped = true;
             }
     }
     if (dropped)
-        dropEmptySlots(places);
+        dropEmptySlotsOf(places);
 }
 
 // Where the two solids' cuts nearly meet a corner or each other, the cut
@@ -303,10 +300,9 @@ bool csgSurfaceMend::weldCrackCorners() {
             continue;
         if (pieceKind(a, b, c) == PIECE_KEPT)
             surface.addPiece(place.group, a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
-        surface.destroyFace(f);
-        place.face() = nullptr;
+        surface.removeFace(place.face());
     }
-    dropEmptySlots(moved);
+    dropEmptySlotsOf(moved);
     return true;
 }
 
@@ -325,12 +321,11 @@ bool csgSurfaceMend::dropFlaps() {
             flap = edges.overused(corner[k], corner[(k + 1) % 3]);
         if (!flap)
             continue;
-        surface.destroyFace(f);
-        f = nullptr;
+        surface.removeFace(f);
         dropped = true;
     }
     if (dropped)
-        dropEmptySlots(places);
+        dropEmptySlotsOf(places);
     return dropped;
 }
 

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "core/Vector2d.h"
+#include "csg/csgFaceGroup.h"
 
 #include <cstddef>
 #include <memory>
@@ -37,8 +38,6 @@
 
 class csgPolygon;
 class csgVertex;
-
-typedef std::vector<csgPolygon*> csgFaceGroup;
 
 class csgSurfaceMend {
 public:
@@ -55,8 +54,8 @@ public:
         // Appends a piece however small; the passes ask pieceKind first.
         virtual void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c,
                               const Vector2d& uvA, const Vector2d& uvB, const Vector2d& uvC) = 0;
-        // Destroys a face; its slot in the group is the caller's to drop.
-        virtual void destroyFace(csgPolygon* face) = 0;
+        // Destroys the face in slot and empties the slot, for dropEmptySlots.
+        virtual void removeFace(csgPolygon*& slot) = 0;
 
     protected:
         ~Surface() = default;
@@ -75,7 +74,7 @@ private:
     bool isNearCut(const csgVertex* v) const;
     size_t numFaces() const;
     std::vector<FacePlace> facesNearCut() const;
-    static void dropEmptySlots(const std::vector<FacePlace>& places);
+    static void dropEmptySlotsOf(const std::vector<FacePlace>& places);
     void dropDoubledFaces();
     bool stitchRound();
     void stitchRounds();

@@ -1,0 +1,14 @@
+// A face group: the faces of one texture, in the order the solid took them;
+// the solid owns the faces it points to. A face leaves its group in two
+// steps: the solid destroys it and empties its slot, and dropEmptySlots closes
+// the empty slots in one sweep, so a pass that takes many faces out moves the
+// rest of the group once.
+#pragma once
+
+#include <vector>
+
+class csgPolygon;
+
+typedef std::vector<csgPolygon*> csgFaceGroup;
+
+void dropEmptySlots(csgFaceGroup* group);

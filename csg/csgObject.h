@@ -157,6 +157,7 @@ private:
     void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces);
     void removeClassifiedFaces(const std::vector<csgPolygon*>& faces);
     void resetRoundCrater(const csgObject* other);
+    void dropVertices(const std::unordered_set<csgVertex*>& doomed);
     void copyInsideFaces(csgObject* other);
     void resetAfterDifference();
     // Runs the passes that close the surface after the cut on this solid.

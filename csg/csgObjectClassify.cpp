@@ -288,11 +288,38 @@ void csgObject::resetRoundCrater(const csgObject* other) {
     newVertices.clear();
     if (doomed.empty())
         return;
-    size_t kept = 0;
-    for (csgVertex* v : vertices)
-        if (!doomed.count(v))
-            vertices[kept++] = v;
-    vertices.resize(kept);
+    dropVertices(doomed);
+}
+
+// Indexed, the vertices' grid numbers grow along the list, so each doomed
+// vertex's place is found by halving and the list closes up from the first.
+void csgObject::dropVertices(const std::unordered_set<csgVertex*>& doomed) {
+    vertexGrid.indexAll(vertices);
+    std::vector<size_t> places;
+    for (csgVertex* v : doomed) {
+        const auto at =
+            std::lower_bound(vertices.begin(), vertices.end(), v->gridNumber,
+                             [](const csgVertex* p, std::uint64_t n) { return p->gridNumber < n; });
+        if (at == vertices.end() || *at != v)
+            break;
+        places.push_back(static_cast<size_t>(at - vertices.begin()));
+    }
+    if (places.size() == doomed.size()) {
+        std::sort(places.begin(), places.end());
+        size_t kept = places.front();
+        for (size_t k = 0; k < places.size(); ++k) {
+            const size_t end = k + 1 < places.size() ? places[k + 1] : vertices.size();
+            for (size_t i = places[k] + 1; i < end; ++i)
+                vertices[kept++] = vertices[i];
+        }
+        vertices.resize(kept);
+    } else {
+        size_t kept = 0;
+        for (csgVertex* v : vertices)
+            if (!doomed.count(v))
+                vertices[kept++] = v;
+        vertices.resize(kept);
+    }
     for (csgVertex* v : doomed) {
         vertexGrid.forget(v);
         delete v;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <unordered_map>
@@ -120,13 +121,28 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::facesNearCut() const {
         if (reached.empty())
             return places;
     }
-    places.reserve(whole ? numFaces() : reached.size());
-    for (const auto& group : surface.faceGroups()) {
-        for (size_t i = 0; i < group->size(); ++i)
-            if (whole || reached.count((*group)[i]))
+    if (whole) {
+        places.reserve(numFaces());
+        for (const auto& group : surface.faceGroups())
+            for (size_t i = 0; i < group->size(); ++i)
                 places.push_back({group.get(), i});
-        if (!whole && places.size() == reached.size())
-            break;
+        return places;
+    }
+    // Round the cut, each face's place is found from its order key: the
+    // groups are sorted by it.
+    std::vector<std::pair<std::uint64_t, const csgPolygon*>> keyed;
+    keyed.reserve(reached.size());
+    for (const csgPolygon* f : reached)
+        keyed.push_back({f->getOrderKey(), f});
+    std::sort(keyed.begin(), keyed.end());
+    places.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        csgFaceGroup* group = surface.faceGroups()[entry.second->getGroupNumber()].get();
+        const auto at =
+            std::lower_bound(group->begin(), group->end(), entry.first,
+                             [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
+        if (at != group->end() && *at == entry.second)
+            places.push_back({group, static_cast<size_t>(at - group->begin())});
     }
     return places;
 }

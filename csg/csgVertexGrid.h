@@ -20,6 +20,8 @@ public:
     // null: the same answer a walk over the list from the front gives.
     csgVertex* find(const std::vector<csgVertex*>& vertices, const Vector3d& point);
     void clear();
+    // Indexes every vertex of the list: their numbers then grow along it.
+    void indexAll(const std::vector<csgVertex*>& vertices) { indexNewVertices(vertices); }
     // Before v leaves the list (the rest keeping their order).
     void forget(const csgVertex* v);
 

@@ -62,8 +62,8 @@ void csgColumns::addSpan(const Span& span) const {
         }
 }
 
-const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start,
-                                                       const Vector3d& direction) const {
+const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start, const Vector3d& direction,
+                                                       double low, double high) const {
     crossed.clear();
     if (!isLaidOut())
         return crossed;
@@ -97,6 +97,22 @@ const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start,
             tMin = std::max(tMin, t0);
             tMax = std::min(tMax, t1);
         }
+    }
+    // Above or below every face the ray meets none either.
+    const double margin = RAY_MARGIN + RAY_MARGIN_RELATIVE * std::max(std::fabs(low), std::fabs(high));
+    if (direction.y != 0.0) {
+        double t0 = (low - margin - start.y) / direction.y;
+        double t1 = (high + margin - start.y) / direction.y;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t1 < 0.0 || !(t0 <= t1))
+            return crossed;
+        if (!upright) {
+            tMin = std::max(tMin, t0);
+            tMax = std::min(tMax, t1);
+        }
+    } else if (start.y < low - margin || start.y > high + margin) {
+        return crossed;
     }
     if (!(tMin <= tMax))
         return crossed;

@@ -24,10 +24,12 @@ public:
     Span spanOf(double xMin, double zMin, double xMax, double zMax) const;
     Span all() const { return {0, countX - 1, 0, countZ - 1}; }
     size_t index(int x, int z) const { return static_cast<size_t>(z) * countX + x; }
-    // The column indices the ray from start along direction crosses, each
-    // once, widened so that rounding never loses a face a point of the ray
-    // lies on; valid until the next call.
-    const std::vector<std::uint32_t>& alongRay(const Vector3d& start, const Vector3d& direction) const;
+    // The column indices the ray from start along direction crosses while
+    // it is between the heights low and high (those of the faces filed),
+    // each once, widened so that rounding never loses a face a point of the
+    // ray lies on; valid until the next call.
+    const std::vector<std::uint32_t>& alongRay(const Vector3d& start, const Vector3d& direction, double low,
+                                               double high) const;
 
 private:
     int column(double value, double origin, int count) const;

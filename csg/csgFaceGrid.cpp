@@ -71,6 +71,9 @@ void csgFaceGrid::add(csgPolygon* face) {
     for (int z = s.z0; z <= s.z1; ++z)
         for (int x = s.x0; x <= s.x1; ++x)
             cells[columns.index(x, z)].push_back(face);
+    const csgBound& b = *face->getBound();
+    low = count == 0 ? b.yMin : std::min(low, b.yMin);
+    high = count == 0 ? b.yMax : std::max(high, b.yMax);
     ++count;
 }
 
@@ -128,7 +131,9 @@ void csgFaceGrid::query(const csgBound& box, double margin, std::vector<csgPolyg
 void csgFaceGrid::facesAlong(const Vector3d& start, const Vector3d& direction,
                              std::vector<csgPolygon*>* out) const {
     out->clear();
-    for (std::uint32_t k : columns.alongRay(start, direction))
+    if (count == 0)
+        return;
+    for (std::uint32_t k : columns.alongRay(start, direction, low, high))
         out->insert(out->end(), cells[k].begin(), cells[k].end());
     inSolidOrder(out);
 }

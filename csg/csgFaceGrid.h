@@ -41,6 +41,8 @@ private:
     csgColumns columns;
     size_t count = 0;
     size_t laidOutFor = 0;
+    // The heights of every face filed since the grid was laid out.
+    double low = 0.0, high = 0.0;
     std::vector<std::vector<csgPolygon*>> cells;
     struct Keyed {
         std::uint64_t key;

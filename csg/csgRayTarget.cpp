@@ -59,8 +59,12 @@ void csgRayTarget::fileByColumns() {
     };
     double minX = faces[0].face->getBound()->xMin, maxX = faces[0].face->getBound()->xMax;
     double minZ = faces[0].face->getBound()->zMin, maxZ = faces[0].face->getBound()->zMax;
+    low = faces[0].face->getBound()->yMin;
+    high = faces[0].face->getBound()->yMax;
     for (const Face& f : faces) {
         const csgBound& b = *f.face->getBound();
+        low = std::min(low, b.yMin);
+        high = std::max(high, b.yMax);
         minX = std::min(minX, b.xMin);
         maxX = std::max(maxX, b.xMax);
         minZ = std::min(minZ, b.zMin);
@@ -91,7 +95,7 @@ void csgRayTarget::fileByColumns() {
 void csgRayTarget::layOutFor(const Vector3d& start, const Vector3d& direction) const {
     if (columns.isLaidOut()) {
         candidates.clear();
-        for (std::uint32_t k : columns.alongRay(start, direction))
+        for (std::uint32_t k : columns.alongRay(start, direction, low, high))
             candidates.insert(candidates.end(), entries.begin() + first[k], entries.begin() + first[k + 1]);
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());

@@ -55,6 +55,7 @@ private:
     // The whole layout's columns: face numbers column after column, column k
     // owning [first[k], first[k + 1]).
     csgColumns columns;
+    double low = 0.0, high = 0.0;
     std::vector<std::uint32_t> first;
     std::vector<std::uint32_t> entries;
     mutable std::vector<std::uint32_t> candidates;

@@ -72,9 +72,10 @@ public:
     enum class StitchReach { NEAR_CUT, WHOLE_SOLID };
     void subtract(csgObject* other, StitchReach reach = StitchReach::NEAR_CUT);
 
-    // Read access for the level, tests and tools.
+    // Read access for the level, tests and tools; faces are made and removed
+    // only by loading and the difference.
     unsigned getNumGroups() const { return static_cast<unsigned>(groups.size()); }
-    csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
+    const csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
     const std::vector<csgVertex*>& getVertices() const { return vertices; }
     const std::vector<Texture*>& getTextures() const { return textures; }
     const csgBound* getBound() const { return bound.get(); }
@@ -100,9 +101,9 @@ private:
     void computeVertexNormals();
     void checkFace(CollisionPacket* packet, const csgPolygon* face) const;
 
-    // Vertices and faces. Every face made or destroyed goes through
-    // appendFace or destroyFace, which keep the face grid and the record of
-    // the cut.
+    // Vertices and faces. A face made or destroyed one at a time goes through
+    // appendFace or destroyFace, which keep the face grid, the arrays' record
+    // and the record of the cut.
     csgVertex* findVertex(const csgVertex* v) const;
     csgVertex* getOrAddVertex(csgVertex* v, bool copy);
     void addVertex(csgVertex* v);

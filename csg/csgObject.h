@@ -4,6 +4,7 @@
 // The node owns its vertices, its face groups with their faces and its bound;
 // the textures (one per group) and the collision module are borrowed.
 // Construction needs no GL context; drawing needs the renderer's.
+// csg/README.md says how a crater flows through the files of the difference.
 #pragma once
 
 #include "core/Matrix.h"
@@ -71,9 +72,10 @@ public:
     enum class StitchReach { NEAR_CUT, WHOLE_SOLID };
     void subtract(csgObject* other, StitchReach reach = StitchReach::NEAR_CUT);
 
-    // Read access for the level, tests and tools.
+    // Read access for the level, tests and tools; faces are made and removed
+    // only by loading and the difference.
     unsigned getNumGroups() const { return static_cast<unsigned>(groups.size()); }
-    csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
+    const csgFaceGroup* getGroup(int index) const { return groups[index].get(); }
     const std::vector<csgVertex*>& getVertices() const { return vertices; }
     const std::vector<Texture*>& getTextures() const { return textures; }
     const csgBound* getBound() const { return bound.get(); }
@@ -90,15 +92,35 @@ private:
     typedef void (*BufferDataProc)(unsigned int, std::ptrdiff_t, const void*, unsigned int);
     typedef void (*DeleteBuffersProc)(int, const unsigned int*);
 
+    // Loading and placing.
+    bool readFile(std::istream& in);
+    bool readGroup(std::istream& in, csgFaceGroup* group);
+    void applyMatrix(const Matrix& matrix);
+    void refreshFaces();
+    void rebuildBound();
+    void computeVertexNormals();
+    void checkFace(CollisionPacket* packet, const csgPolygon* face) const;
+
+    // Vertices and faces. A face made or destroyed one at a time goes through
+    // appendFace or destroyFace, which keep the face grid, the arrays' record
+    // and the record of the cut.
     csgVertex* findVertex(const csgVertex* v) const;
     csgVertex* getOrAddVertex(csgVertex* v, bool copy);
+    void addVertex(csgVertex* v);
     static void eraseAt(csgFaceGroup* group, int index);
     csgPolygon* addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c);
     csgPolygon* addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, Vector2d uvA,
                           Vector2d uvB, Vector2d uvC);
+    csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
+                           const Vector2d& uvB, const Vector2d& uvC);
+    void appendFace(csgFaceGroup* group, csgPolygon* face);
+    void destroyFace(csgPolygon* face);
+    // Destroys the face in slot and empties the slot, for dropEmptySlots.
+    void removeFace(csgPolygon*& slot);
+    const csgFaceGrid& grid();
+    std::vector<csgPolygon*> allFaces() const;
     void clearVertices();
     void clearPolygons();
-    void releaseBuffers();
 
     // The difference: splitting faces.
     struct CutEnd {
@@ -111,6 +133,9 @@ private:
     // turn out to pass through each other where they cut a face of other.
     void splitFaces(csgObject* other);
     void splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other);
+    void breakAlongEdge(csgFaceGroup* group, int index, const CutEnd& start, const CutEnd& end);
+    void breakAcross(csgFaceGroup* group, int index, const CutEnd& first, const CutEnd& second);
+    void breakInside(csgFaceGroup* group, int index, const Vector3d& startPos, const Vector3d& endPos);
     void breakFaceInTwoAtEdge(csgFaceGroup* group, int index, Vector3d point, int edge);
     void breakFaceInTwoAtVertex(csgFaceGroup* group, int index, Vector3d point, const csgVertex* vertex);
     void breakFaceInThreeAtEdge(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int edge);
@@ -121,49 +146,32 @@ private:
     void breakFaceInFour(csgFaceGroup* group, int index, Vector3d edgePoint, Vector3d innerPoint,
                          const csgVertex* vertex);
     void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
-
-    // The difference: classification and assembly.
-    void classifyFaces(const csgObject* other);
-    csgPolygon* copyFace(const csgPolygon* src);
-
-    bool readFile(std::istream& in);
-    bool readGroup(std::istream& in, csgFaceGroup* group);
-    void applyMatrix(const Matrix& matrix);
-    void refreshFaces();
-    void rebuildBound();
-    void computeVertexNormals();
-    std::vector<csgVertex*> verticesToReshade() const;
-    void checkFace(CollisionPacket* packet, const csgPolygon* face) const;
-
-    void breakAlongEdge(csgFaceGroup* group, int index, const CutEnd& start, const CutEnd& end);
-    void breakAcross(csgFaceGroup* group, int index, const CutEnd& first, const CutEnd& second);
-    void breakInside(csgFaceGroup* group, int index, const Vector3d& startPos, const Vector3d& endPos);
-    csgVertex* addCutVertex(const Vector3d& point);
     void breakFace(csgFaceGroup* group, int index, const std::vector<Vector3d>& points, const int (*rows)[3],
                    int numFaces, int caseNumber);
-    csgPolygon* addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
-                           const Vector2d& uvB, const Vector2d& uvC);
-    void appendFace(csgFaceGroup* group, csgPolygon* face);
-    void addVertex(csgVertex* v);
-    const csgFaceGrid& grid();
-    void destroyFace(csgPolygon* face);
-    // Destroys the face in slot and empties the slot, for dropEmptySlots.
-    void removeFace(csgPolygon*& slot);
+    csgVertex* addCutVertex(const Vector3d& point);
+
+    // The difference: classification, removal and copying.
+    void classifyFaces(const csgObject* other);
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
-    std::vector<csgPolygon*> allFaces() const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
     void seedFromFarFaces(const std::vector<csgPolygon*>& faces);
     void classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces, bool seedFromFar);
     void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces);
     void removeClassifiedFaces(const std::vector<csgPolygon*>& faces);
-    void resetRoundCrater(const csgObject* other);
-    void dropVertices(const std::unordered_set<csgVertex*>& doomed);
+    csgPolygon* copyFace(const csgPolygon* src);
     void copyInsideFaces(csgObject* other);
-    void resetAfterDifference();
-    // Runs the passes that close the surface after the cut on this solid.
+
+    // The difference: the mends (csgSurfaceMend, through MendSurface), then
+    // the reset and the new normals.
     class MendSurface;
     void mendSurface();
+    void resetAfterDifference();
+    void resetRoundCrater(const csgObject* other);
+    void dropVertices(const std::unordered_set<csgVertex*>& doomed);
+    std::vector<csgVertex*> verticesToReshade() const;
 
+    // Drawing.
+    void releaseBuffers();
     void initDrawing();
     void fillArrays();
     void updateArrays(const std::vector<csgVertex*>& reshaded);

@@ -7,9 +7,12 @@
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
 #include "platform/Win32Api.h"
+#include "render/Texture.h"
+#include "support/CsgFixtures.h"
 #include "support/CsgRealSoak.h"
 #include "support/EngineModules.h"
 #include "support/GLTestContext.h"
+#include "support/TempDir.h"
 #include "support/TerrainPicture.h"
 
 #include <gtest/gtest.h>
@@ -161,32 +164,49 @@ TEST_F(csgCraterLook, NoCrackLetsTheInsideShowAfterCratersOfEverySolid) {
         }
 }
 
+// The piece written out and loaded again as a solid of its own, less the
+// face gone (when there is one): its surface has a hole there.
+std::unique_ptr<csgObject> copyWithout(const csgObject& piece, const csgPolygon* gone,
+                                       const std::string& dir) {
+    CsgFileBuilder b;
+    for (unsigned g = 0; g < piece.getNumGroups(); ++g) {
+        Texture* texture = piece.getTextures()[g];
+        b.beginGroup(texture ? texture->getName() : "none");
+        for (const csgPolygon* f : *piece.getGroup(int(g)))
+            if (f != gone)
+                b.addFace(b.addVertex(f->getA()->position, f->getUvA().x, f->getUvA().y),
+                          b.addVertex(f->getB()->position, f->getUvB().x, f->getUvB().y),
+                          b.addVertex(f->getC()->position, f->getUvC().x, f->getUvC().y));
+    }
+    auto copy = std::make_unique<csgObject>();
+    EXPECT_TRUE(copy->load(writeCsg(dir, gone ? "pierced" : "whole", b.text())));
+    copy->buildArrays();
+    return copy;
+}
+
 TEST_F(csgCraterLook, TheCrackDetectorSeesAPieceWithOneFaceRemoved) {
     csgObject* piece = loadLevel("mainland", 0).at(0);
     const Vector3d centre = middleOf(*piece->getBound());
     Vector3d ground;
     ASSERT_TRUE(csgDropOnto(*piece, centre.x, centre.z, &ground));
-    csgFaceGroup* nearestGroup = nullptr;
-    size_t nearest = 0;
+    const csgPolygon* nearest = nullptr;
     double best = 1e300;
-    for (unsigned g = 0; g < piece->getNumGroups(); ++g) {
-        csgFaceGroup* group = piece->getGroup(int(g));
-        for (size_t i = 0; i < group->size(); ++i) {
-            const csgPolygon* f = (*group)[i];
+    for (unsigned g = 0; g < piece->getNumGroups(); ++g)
+        for (const csgPolygon* f : *piece->getGroup(int(g))) {
             const Vector3d middle = (f->getA()->position + f->getB()->position + f->getC()->position) / 3.0;
             if ((middle - ground).length() < best) {
                 best = (middle - ground).length();
-                nearestGroup = group;
-                nearest = i;
+                nearest = f;
             }
         }
-    }
-    ASSERT_TRUE(nearestGroup);
-    const std::vector<TerrainCamera> cameras = camerasAround(*piece);
-    ASSERT_EQ(picture->crackPixels(picture->takeCracks({piece}, cameras[0])), 0u);
-    delete (*nearestGroup)[nearest];
-    nearestGroup->erase(nearestGroup->begin() + std::ptrdiff_t(nearest));
-    EXPECT_GT(picture->crackPixels(picture->takeCracks({piece}, cameras[0])), 100u);
+    ASSERT_TRUE(nearest);
+    const TerrainCamera camera = camerasAround(*piece)[0];
+    TempDir dir;
+    std::unique_ptr<csgObject> whole = copyWithout(*piece, nullptr, dir.path());
+    ASSERT_EQ(whole->getNumFaces(), piece->getNumFaces());
+    ASSERT_EQ(picture->crackPixels(picture->takeCracks({whole.get()}, camera)), 0u);
+    std::unique_ptr<csgObject> pierced = copyWithout(*piece, nearest, dir.path());
+    EXPECT_GT(picture->crackPixels(picture->takeCracks({pierced.get()}, camera)), 100u);
 }
 
 TEST_F(csgCraterLook, TheThreeDrawModesAgreeAfterCraters) {

@@ -74,11 +74,12 @@ echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/geometry: \1/p'
 echo "$geometry" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/position: \1/p'
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# Under load the first drawn frame can come a moment after the window: look
-# again for up to fifteen seconds while the middle is still black
+# Under load the first drawn frame can come well after the window (a suite
+# running a test program per core, each drawing in software): look again for
+# up to forty-five seconds while the middle is still black
 # (ImageMagick names pure black instead of writing srgb(0,0,0)).
 pixel=""
-for _ in $(seq 1 75); do
+for _ in $(seq 1 225); do
     pixel=$(import -window root -crop 1x1+512+384 -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*srgb(\([0-9,]*\)).*/\1/p' || true)
     [ -n "$pixel" ] && [ "$pixel" != "0,0,0" ] && break
@@ -99,18 +100,18 @@ if [ "$turn" = 1 ]; then
     import -window root "$out/after.png"
 fi
 
-# Escape is held until the game has gone: on a busy machine half a second can
-# fall between two frames, and the game only quits on a frame that sees it.
+# Escape is held until the game has gone: on a busy machine seconds can fall
+# between two frames, and the game only quits on a frame that sees it.
 xdotool windowfocus "$window" 2>/dev/null || true
 xdotool keydown Escape
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 xdotool keyup Escape 2>/dev/null || true
 if kill -0 "$pid" 2>/dev/null; then
     echo "exit: still running"
-    fail "Escape held for ten seconds did not end the game"
+    fail "Escape held for thirty seconds did not end the game"
 fi
 status=0
 wait "$pid" || status=$?

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the crater benchmark in the Release configuration into build-release
-# (or the given folder) and runs it from that build's data folder. Its CGAL
+# Builds the benchmarks in the Release configuration into build-release (or
+# $KV_BENCH_DIR) and runs them from that build's data folder; names given
+# (slab, row, normals, pieces, fuzzed) choose the crater tables measured. Its CGAL
 # column needs libcgal-dev, which "scripts/deps.sh play test bench" installs; without
 # CGAL the column is skipped. The test suite never runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir="${1:-build-release}"
+dir="${KV_BENCH_DIR:-build-release}"
 scripts/deps.sh play test bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BENCH_CGAL=ON >/dev/null
-cmake --build "$dir" --target CsgBench -j "$(nproc)"
+cmake --build "$dir" --target CsgBench ModelBench -j "$(nproc)"
 cd "$dir/data"
-../bench/CsgBench
+../bench/CsgBench "$@"
+# The model's drawing needs a GL context: an X server of its own.
+../../scripts/own-display.sh ../bench/ModelBench

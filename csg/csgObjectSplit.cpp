@@ -149,9 +149,14 @@ void csgObject::splitFaces(csgObject* other) {
         stitchReach != StitchReach::WHOLE_SOLID && other->stitchReach != StitchReach::WHOLE_SOLID;
     const std::vector<csgPolygon*> candidates =
         facesWithin(*bound, other->groups, local ? &other->grid() : nullptr);
-    std::vector<csgPolygon*> nearOwn;
-    if (local)
+    // Keys, read before any face breaks: the walk destroys faces it visits.
+    std::vector<std::uint64_t> nearOwnKeys;
+    if (local) {
+        std::vector<csgPolygon*> nearOwn;
         grid().query(*other->bound, 2 * REACH_MARGIN, &nearOwn);
+        for (const csgPolygon* f : nearOwn)
+            nearOwnKeys.push_back(f->getOrderKey());
+    }
     // The candidates near each face come from a grid over them, in their
     // order; the other solid's faces do not change while this one's break.
     csgFaceGrid near;
@@ -165,9 +170,9 @@ void csgObject::splitFaces(csgObject* other) {
     for (size_t groupNumber = 0; groupNumber < groups.size(); ++groupNumber) {
         csgFaceGroup* g = groups[groupNumber].get();
         std::vector<std::uint64_t> nearKeys;
-        for (const csgPolygon* f : nearOwn)
-            if (f->getGroupNumber() == groupNumber)
-                nearKeys.push_back(f->getOrderKey());
+        for (std::uint64_t key : nearOwnKeys)
+            if (key >> csgPolygon::GROUP_SHIFT == groupNumber)
+                nearKeys.push_back(key);
         const std::uint64_t tailStart =
             static_cast<std::uint64_t>(groupNumber) << csgPolygon::GROUP_SHIFT | nextFaceNumber;
         NearWalk walk(g, std::move(nearKeys), local ? tailStart : 0);

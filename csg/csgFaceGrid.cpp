@@ -128,12 +128,8 @@ void csgFaceGrid::query(const csgBound& box, double margin, std::vector<csgPolyg
     query(min, max, out);
 }
 
-void csgFaceGrid::facesAlong(const Vector3d& start, const Vector3d& direction,
-                             std::vector<csgPolygon*>* out) const {
-    out->clear();
-    if (count == 0)
-        return;
-    for (std::uint32_t k : columns.alongRay(start, direction, low, high))
-        out->insert(out->end(), cells[k].begin(), cells[k].end());
-    inSolidOrder(out);
+const std::vector<std::uint32_t>& csgFaceGrid::columnsAlong(const Vector3d& start,
+                                                            const Vector3d& direction) const {
+    static const std::vector<std::uint32_t> none;
+    return count == 0 ? none : columns.alongRay(start, direction, low, high);
 }

@@ -3,7 +3,8 @@
 // answered in the solid's order (by each face's order key), so that a search
 // over them sees ties exactly as a walk over every face would. The solid that
 // owns the faces owns the grid; the grid only borrows the faces, and a face
-// must leave it before it is destroyed or moved.
+// must leave it before it is destroyed or moved. The classification's rays
+// read a ray's columns directly and settle ties themselves.
 #pragma once
 
 #include "core/Vector3d.h"
@@ -28,10 +29,11 @@ public:
     // Every face whose bound meets the box [min, max], in the solid's order.
     void query(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const;
     void query(const csgBound& box, double margin, std::vector<csgPolygon*>* out) const;
-    // Every face whose bound reaches a column the ray from start along
-    // direction crosses, in the solid's order: every face the ray can meet,
-    // and only a few more.
-    void facesAlong(const Vector3d& start, const Vector3d& direction, std::vector<csgPolygon*>* out) const;
+    // The columns the ray from start along direction crosses between the
+    // lowest and highest face filed: every face the ray can meet is in one
+    // of them, a face spanning several in each. Valid until the next call.
+    const std::vector<std::uint32_t>& columnsAlong(const Vector3d& start, const Vector3d& direction) const;
+    const std::vector<csgPolygon*>& column(std::uint32_t k) const { return cells[k]; }
 
 private:
     csgColumns::Span spanOf(const csgPolygon* face) const;

@@ -8,9 +8,9 @@
 #include "core/Timer.h"
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
+#include "csg/csgFaceGrid.h"
 #include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
-#include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <algorithm>
@@ -23,8 +23,6 @@ namespace {
 // Faces this near the crater's bound are classified; the margin covers the
 // cut points that became vertices up to the tolerance off the crater.
 const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
-// Below this many faces a walk over all of them costs less than the grid.
-const size_t LEAST_FACES_FOR_GRID_RAYS = 4096;
 
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
@@ -33,13 +31,11 @@ uint32_t now() {
 } // namespace
 
 // The whole-solid path of the difference walks every face for every ray, as
-// the proof that the laid-out faces change nothing.
-std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) const {
+// the proof that asking the other solid's grid changes nothing.
+const csgFaceGrid* csgObject::gridForRays(const csgObject* other) const {
     if (stitchReach == StitchReach::WHOLE_SOLID || other->stitchReach == StitchReach::WHOLE_SOLID)
         return nullptr;
-    // Through the grid of a large solid; a small one is walked whole.
-    const bool large = other->getNumFaces() >= LEAST_FACES_FOR_GRID_RAYS && other->faceGrid.isBuilt();
-    return std::make_unique<csgRayTarget>(*other, large ? &other->faceGrid : nullptr);
+    return other->faceGrid.isBuilt() ? &other->faceGrid : nullptr;
 }
 
 void csgObject::classifyFaces(const csgObject* other) {
@@ -106,7 +102,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
     }
     if (seedFromFar)
         seedFromFarFaces(faces);
-    const std::unique_ptr<csgRayTarget> laidOut = layOutForRays(other);
+    const csgFaceGrid* rays = gridForRays(other);
     std::vector<csgPolygon*> slivers;
     for (size_t k = 0; k < faces.size(); ++k) {
         csgPolygon* face = faces[k];
@@ -116,7 +112,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
         }
         if (face->simpleClassify())
             continue;
-        face->rayTraceClassify(other, laidOut.get());
+        face->rayTraceClassify(other, rays);
         const int status = face->getStatus();
         if (status == UNKNOWN)
             continue;
@@ -128,7 +124,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
     // ray decides only for itself and is never spread.
     for (csgPolygon* face : slivers)
         if (!face->simpleClassify())
-            face->rayTraceClassify(other, laidOut.get());
+            face->rayTraceClassify(other, rays);
 }
 
 // Spreading a face's side over its neighbours trusts the cut to enclose every
@@ -140,13 +136,13 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
 void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces) {
     if (!other->bound)
         return;
-    const std::unique_ptr<csgRayTarget> laidOut = layOutForRays(other);
+    const csgFaceGrid* rays = gridForRays(other);
     for (csgPolygon* face : faces) {
         if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
             continue;
         const int spread = face->getStatus();
         face->setStatus(UNKNOWN);
-        face->rayTraceClassify(other, laidOut.get());
+        face->rayTraceClassify(other, rays);
         if (face->getStatus() == UNKNOWN)
             face->setStatus(spread);
     }

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class csgObject;
-class csgRayTarget;
+class csgFaceGrid;
 class csgVertex;
 
 // Results of the edge tests of the point-in-face test.
@@ -48,9 +48,8 @@ public:
     static int linePositionInZ(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd);
     // For a point of the face's plane: inside the face or on its border.
     bool hasPoint(const Vector3d& point) const;
-    // laidOut, when given, is other's faces laid out for rays: the same
-    // answer, sooner.
-    void rayTraceClassify(const csgObject* other, const csgRayTarget* laidOut = nullptr);
+    // grid, when given, is other's face grid: the same answer, sooner.
+    void rayTraceClassify(const csgObject* other, const csgFaceGrid* grid = nullptr);
 
     csgVertex* getA() const { return a; }
     csgVertex* getB() const { return b; }

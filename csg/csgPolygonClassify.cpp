@@ -1,10 +1,11 @@
 // Classifying a face against another solid: from its corners when they already
 // carry a side, otherwise by the first face of the other solid that a ray from
 // its centroid along its normal meets.
+#include "csg/csgBound.h"
+#include "csg/csgFaceGrid.h"
 #include "csg/csgLine.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
-#include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <cmath>
@@ -79,8 +80,8 @@ bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* h
 }
 
 // Beyond these a face's plane is met behind the ray's start, or farther than
-// the nearest hit, by far more than any rounding of the distance: the pass
-// would not look at the face, so it is skipped without working out where.
+// the nearest hit, by far more than any rounding of the distance: the face
+// cannot be the answer, so it is skipped without working out where.
 const double BEHIND_START = -1e-6;
 const double FARTHER_FACTOR = 0.99;
 
@@ -88,94 +89,102 @@ double alongAxis(const Vector3d& p, int axis) {
     return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
 }
 
-// The pass of castRay over a laid-out solid, when the ray lies in no face's
-// plane (false, and nothing done, otherwise): each face is met with the same
-// arithmetic and in the same order, but faces that cannot be hit are passed
-// over early. A point outside a face's range along its run axis is outside
-// the face by the point-in-face test itself. Laid out through a grid, only
-// the faces of the columns the ray crosses are looked at: no other face can
-// hold a point of the ray. So a plane the ray lies in counts only where one
-// of those faces spans it.
-class QuickPass {
-public:
-    QuickPass(const csgLine& ray, const csgRayTarget& target)
-        : ray(ray), faces(target.getFaces()), groupEnds(target.getGroupEnds()) {
-        target.layOutFor(ray.getPoint(), ray.getDirection());
-        along = target.getCandidates();
-    }
+// The axis the face's point-in-face test runs its edges along: the face is
+// seen along the axis its normal follows most closely, and its edges run
+// along the first of the other two (x unless the face is seen along x).
+int runAxisOf(const Vector3d& n) {
+    const double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    return ax >= ay && ax >= az ? 1 : 0;
+}
 
-    bool run(RayHit* hit) const {
-        const size_t count = along ? along->size() : faces.size();
-        for (size_t k = 0; k < count; ++k)
-            if (liesIn(faces[number(k)]))
-                return false;
-        hit->face = nullptr;
-        hit->distance = static_cast<double>(3.4e38f);
-        size_t group = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const size_t i = number(k);
-            while (i >= groupEnds[group])
-                ++group;
-            // A face met at the ray's start ends the look at its group.
-            if (meet(faces[i], hit))
-                while (k + 1 < count && number(k + 1) < groupEnds[group])
-                    ++k;
-        }
+double boundMin(const csgBound& b, int axis) {
+    return axis == 0 ? b.xMin : (axis == 1 ? b.yMin : b.zMin);
+}
+
+double boundMax(const csgBound& b, int axis) {
+    return axis == 0 ? b.xMax : (axis == 1 ? b.yMax : b.zMax);
+}
+
+// The pass of castRay over the faces of the other solid's grid along the ray,
+// when the ray lies in none of their planes (false, and nothing done,
+// otherwise): each face is met with the same arithmetic, and the answer is
+// the one the walk in the solid's order settles on. That walk keeps the
+// nearest face met strictly nearer, so the first of equally near faces; and
+// a face met at the ray's start ends the look at its group and is taken over
+// any hit, so the answer is then the first such face of the last group with
+// one. Read that way, the faces can come in any order and more than once, as
+// the grid's columns hand them out. Only faces in the columns the ray
+// crosses can hold a point of it; so a plane the ray lies in counts only
+// where one of those faces spans it.
+class GridPass {
+public:
+    GridPass(const csgLine& ray, const csgFaceGrid& grid) : ray(ray), grid(grid) {}
+
+    bool run(RayHit* hit) {
+        for (std::uint32_t k : grid.columnsAlong(ray.getPoint(), ray.getDirection()))
+            for (const csgPolygon* f : grid.column(k)) {
+                if (liesIn(f))
+                    return false;
+                meet(f);
+            }
+        hit->face = start ? start : nearest;
+        hit->distance = start ? 0.0 : nearestDistance;
         return true;
     }
 
 private:
-    size_t number(size_t k) const { return along ? (*along)[k] : k; }
-
-    bool liesIn(const csgRayTarget::Face& f) const {
-        const Vector3d n(f.nx, f.ny, f.nz);
+    bool liesIn(const csgPolygon* f) const {
+        const Vector3d n = f->getNormal();
         return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
-               std::fabs(n.dot(ray.getPoint()) + f.d) < CSG_EPSILON;
+               std::fabs(n.dot(ray.getPoint()) + f->getPlaneDistance()) < CSG_EPSILON;
     }
 
-    // Takes the face as the hit if the ray meets it nearer; true when it
-    // meets it at its start.
-    bool meet(const csgRayTarget::Face& f, RayHit* hit) const {
-        const Vector3d& start = ray.getPoint();
+    void meet(const csgPolygon* f) {
+        const Vector3d& from = ray.getPoint();
         const Vector3d& direction = ray.getDirection();
-        const Vector3d n(f.nx, f.ny, f.nz);
-        const double dist = n.dot(start) + f.d;
+        const Vector3d n = f->getNormal();
         const double dot = n.dot(direction);
-        if (!(std::fabs(dot) >= CSG_EPSILON))
-            return false;
-        const double t = -dist / dot;
-        if (t < BEHIND_START || t * FARTHER_FACTOR > hit->distance + 1e-6)
-            return false;
-        const Vector3d p = start + direction * t;
-        const double run = alongAxis(p, f.runAxis);
-        if (run < f.runMin || run > f.runMax)
-            return false;
+        if (!(std::fabs(dot) > CSG_EPSILON))
+            return;
+        const double t = -(n.dot(from) + f->getPlaneDistance()) / dot;
+        // A face met at the start lies within the tolerance of it, far
+        // nearer than any other hit: only the others are skipped by distance.
+        if (t < BEHIND_START || (t > CSG_EPSILON && t * FARTHER_FACTOR > nearestDistance + 1e-6))
+            return;
+        const Vector3d p = from + direction * t;
+        const int axis = runAxisOf(n);
+        const double run = alongAxis(p, axis);
+        if (run < boundMin(*f->getBound(), axis) || run > boundMax(*f->getBound(), axis))
+            return;
         const double distance = ray.signedDistance(p);
         if (std::fabs(distance) < CSG_EPSILON) {
-            if (std::fabs(dot) > CSG_EPSILON && f.face->hasPoint(p)) {
-                hit->face = f.face;
-                hit->distance = 0.0;
-                return true;
-            }
-            return false;
+            if (f->hasPoint(p) && startsBefore(f))
+                start = f;
+            return;
         }
-        if (std::fabs(dot) > CSG_EPSILON && distance > CSG_EPSILON && distance < hit->distance &&
-            f.face->hasPoint(p)) {
-            hit->face = f.face;
-            hit->distance = distance;
+        if (distance > CSG_EPSILON && f->hasPoint(p) &&
+            (distance < nearestDistance ||
+             (distance == nearestDistance && f->getOrderKey() < nearest->getOrderKey()))) {
+            nearest = f;
+            nearestDistance = distance;
         }
-        return false;
+    }
+
+    // The last group wins, and the first face within it.
+    bool startsBefore(const csgPolygon* f) const {
+        if (!start)
+            return true;
+        if (f->getGroupNumber() != start->getGroupNumber())
+            return f->getGroupNumber() > start->getGroupNumber();
+        return f->getOrderKey() < start->getOrderKey();
     }
 
     const csgLine& ray;
-    const std::vector<csgRayTarget::Face>& faces;
-    const std::vector<size_t>& groupEnds;
-    const std::vector<std::uint32_t>* along = nullptr;
+    const csgFaceGrid& grid;
+    const csgPolygon* start = nullptr;
+    const csgPolygon* nearest = nullptr;
+    double nearestDistance = static_cast<double>(3.4e38f);
 };
-
-bool castRayQuickly(const csgLine& ray, const csgRayTarget& target, RayHit* hit) {
-    return QuickPass(ray, target).run(hit);
-}
 } // namespace
 
 bool csgPolygon::simpleClassify() {
@@ -227,12 +236,12 @@ bool csgPolygon::hasPoint(const Vector3d& p) const {
     return up && down;
 }
 
-void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* laidOut) {
+void csgPolygon::rayTraceClassify(const csgObject* other, const csgFaceGrid* grid) {
     csgLine ray(n, (a->position + b->position + c->position) / 3.0);
     RayHit hit;
     bool clean = false;
     for (int pass = 0; pass < MAX_RAY_PASSES && !clean; ++pass)
-        clean = (laidOut && castRayQuickly(ray, *laidOut, &hit)) || castRay(ray, other, false, &hit);
+        clean = (grid && GridPass(ray, *grid).run(&hit)) || castRay(ray, other, false, &hit);
     // Still lying in some plane after every nudge: decide with the faces the
     // ray does cross rather than not at all.
     if (!clean)

@@ -26,6 +26,7 @@ class CollisionDetection;
 class Texture;
 class csgBound;
 class csgPolygon;
+class csgRayTarget;
 class csgSegment;
 class csgVertex;
 struct CollisionPacket;
@@ -151,7 +152,7 @@ private:
 
     // The difference: classification, removal and copying.
     void classifyFaces(const csgObject* other);
-    const csgFaceGrid* gridForRays(const csgObject* other) const;
+    std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
     void seedFromFarFaces(const std::vector<csgPolygon*>& faces);
     void classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces, bool seedFromFar);

@@ -8,9 +8,9 @@
 #include "core/Timer.h"
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
-#include "csg/csgFaceGrid.h"
 #include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <algorithm>
@@ -23,6 +23,9 @@ namespace {
 // Faces this near the crater's bound are classified; the margin covers the
 // cut points that became vertices up to the tolerance off the crater.
 const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
+// Below this many faces filing them all for the rays costs less than asking
+// the grid ray by ray.
+const size_t LEAST_FACES_FOR_GRID_RAYS = 4096;
 
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
@@ -31,11 +34,14 @@ uint32_t now() {
 } // namespace
 
 // The whole-solid path of the difference walks every face for every ray, as
-// the proof that asking the other solid's grid changes nothing.
-const csgFaceGrid* csgObject::gridForRays(const csgObject* other) const {
+// the proof that handing the rays only the faces near them changes nothing.
+std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) const {
     if (stitchReach == StitchReach::WHOLE_SOLID || other->stitchReach == StitchReach::WHOLE_SOLID)
         return nullptr;
-    return other->faceGrid.isBuilt() ? &other->faceGrid : nullptr;
+    // A large solid through its grid; a small one is filed whole.
+    if (other->getNumFaces() < LEAST_FACES_FOR_GRID_RAYS)
+        return std::make_unique<csgRayTarget>(*other, nullptr);
+    return other->faceGrid.isBuilt() ? std::make_unique<csgRayTarget>(*other, &other->faceGrid) : nullptr;
 }
 
 void csgObject::classifyFaces(const csgObject* other) {
@@ -102,7 +108,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
     }
     if (seedFromFar)
         seedFromFarFaces(faces);
-    const csgFaceGrid* rays = gridForRays(other);
+    const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
     std::vector<csgPolygon*> slivers;
     for (size_t k = 0; k < faces.size(); ++k) {
         csgPolygon* face = faces[k];
@@ -112,7 +118,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
         }
         if (face->simpleClassify())
             continue;
-        face->rayTraceClassify(other, rays);
+        face->rayTraceClassify(other, rays.get());
         const int status = face->getStatus();
         if (status == UNKNOWN)
             continue;
@@ -124,7 +130,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
     // ray decides only for itself and is never spread.
     for (csgPolygon* face : slivers)
         if (!face->simpleClassify())
-            face->rayTraceClassify(other, rays);
+            face->rayTraceClassify(other, rays.get());
 }
 
 // Spreading a face's side over its neighbours trusts the cut to enclose every
@@ -136,13 +142,13 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
 void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces) {
     if (!other->bound)
         return;
-    const csgFaceGrid* rays = gridForRays(other);
+    const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
     for (csgPolygon* face : faces) {
         if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
             continue;
         const int spread = face->getStatus();
         face->setStatus(UNKNOWN);
-        face->rayTraceClassify(other, rays);
+        face->rayTraceClassify(other, rays.get());
         if (face->getStatus() == UNKNOWN)
             face->setStatus(spread);
     }

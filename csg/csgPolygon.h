@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class csgObject;
-class csgFaceGrid;
+class csgRayTarget;
 class csgVertex;
 
 // Results of the edge tests of the point-in-face test.
@@ -48,8 +48,9 @@ public:
     static int linePositionInZ(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd);
     // For a point of the face's plane: inside the face or on its border.
     bool hasPoint(const Vector3d& point) const;
-    // grid, when given, is other's face grid: the same answer, sooner.
-    void rayTraceClassify(const csgObject* other, const csgFaceGrid* grid = nullptr);
+    // target, when given, hands the ray other's faces near it: the same
+    // answer, sooner.
+    void rayTraceClassify(const csgObject* other, const csgRayTarget* target = nullptr);
 
     csgVertex* getA() const { return a; }
     csgVertex* getB() const { return b; }

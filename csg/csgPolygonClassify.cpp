@@ -2,10 +2,10 @@
 // carry a side, otherwise by the first face of the other solid that a ray from
 // its centroid along its normal meets.
 #include "csg/csgBound.h"
-#include "csg/csgFaceGrid.h"
 #include "csg/csgLine.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
 #include <cmath>
@@ -105,28 +105,26 @@ double boundMax(const csgBound& b, int axis) {
     return axis == 0 ? b.xMax : (axis == 1 ? b.yMax : b.zMax);
 }
 
-// The pass of castRay over the faces of the other solid's grid along the ray,
-// when the ray lies in none of their planes (false, and nothing done,
-// otherwise): each face is met with the same arithmetic, and the answer is
-// the one the walk in the solid's order settles on. That walk keeps the
-// nearest face met strictly nearer, so the first of equally near faces; and
-// a face met at the ray's start ends the look at its group and is taken over
-// any hit, so the answer is then the first such face of the last group with
-// one. Read that way, the faces can come in any order and more than once, as
-// the grid's columns hand them out. Only faces in the columns the ray
-// crosses can hold a point of it; so a plane the ray lies in counts only
-// where one of those faces spans it.
-class GridPass {
+// The pass of castRay over the faces the ray can meet, when the ray lies in
+// none of their planes (false, and nothing done, otherwise): each face is met
+// with the same arithmetic, and the answer is the one the walk in the
+// solid's order settles on. That walk keeps the nearest face met strictly
+// nearer, so the first of equally near faces; and a face met at the ray's
+// start ends the look at its group and is taken over any hit, so the answer
+// is then the first such face of the last group with one. Read that way, the
+// faces can come in any order and more than once. Only the faces near the
+// ray are handed over; so a plane the ray lies in counts only where one of
+// those faces spans it.
+class QuickPass {
 public:
-    GridPass(const csgLine& ray, const csgFaceGrid& grid) : ray(ray), grid(grid) {}
+    explicit QuickPass(const csgLine& ray) : ray(ray) {}
 
-    bool run(RayHit* hit) {
-        for (std::uint32_t k : grid.columnsAlong(ray.getPoint(), ray.getDirection()))
-            for (const csgPolygon* f : grid.column(k)) {
-                if (liesIn(f))
-                    return false;
-                meet(f);
-            }
+    bool run(const std::vector<const csgPolygon*>& near, RayHit* hit) {
+        for (const csgPolygon* f : near) {
+            if (liesIn(f))
+                return false;
+            meet(f);
+        }
         hit->face = start ? start : nearest;
         hit->distance = start ? 0.0 : nearestDistance;
         return true;
@@ -180,7 +178,6 @@ private:
     }
 
     const csgLine& ray;
-    const csgFaceGrid& grid;
     const csgPolygon* start = nullptr;
     const csgPolygon* nearest = nullptr;
     double nearestDistance = static_cast<double>(3.4e38f);
@@ -236,12 +233,13 @@ bool csgPolygon::hasPoint(const Vector3d& p) const {
     return up && down;
 }
 
-void csgPolygon::rayTraceClassify(const csgObject* other, const csgFaceGrid* grid) {
+void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* target) {
     csgLine ray(n, (a->position + b->position + c->position) / 3.0);
     RayHit hit;
     bool clean = false;
     for (int pass = 0; pass < MAX_RAY_PASSES && !clean; ++pass)
-        clean = (grid && GridPass(ray, *grid).run(&hit)) || castRay(ray, other, false, &hit);
+        clean = (target && QuickPass(ray).run(target->along(ray.getPoint(), ray.getDirection()), &hit)) ||
+                castRay(ray, other, false, &hit);
     // Still lying in some plane after every nudge: decide with the faces the
     // ray does cross rather than not at all.
     if (!clean)

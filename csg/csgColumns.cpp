@@ -1,5 +1,7 @@
 #include "csg/csgColumns.h"
 
+#include "csg/csgSlabClip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,19 +86,7 @@ const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start, co
         const double step[2] = {direction.x, direction.z};
         const double lo[2] = {originX - cellSize, originZ - cellSize};
         const double hi[2] = {endX + cellSize, endZ + cellSize};
-        for (int axis = 0; axis < 2 && tMin <= tMax; ++axis) {
-            if (step[axis] == 0.0) {
-                if (from[axis] < lo[axis] || from[axis] > hi[axis])
-                    tMax = -1.0;
-                continue;
-            }
-            double t0 = (lo[axis] - from[axis]) / step[axis];
-            double t1 = (hi[axis] - from[axis]) / step[axis];
-            if (t0 > t1)
-                std::swap(t0, t1);
-            tMin = std::max(tMin, t0);
-            tMax = std::min(tMax, t1);
-        }
+        clipToSlabs(from, step, lo, hi, 2, &tMin, &tMax);
     }
     // Above or below every face the ray meets none either.
     const double margin = RAY_MARGIN + RAY_MARGIN_RELATIVE * std::max(std::fabs(low), std::fabs(high));

@@ -4,6 +4,7 @@
 #include "csg/csgFaceGrid.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgSlabClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,19 +143,7 @@ const std::vector<const csgPolygon*>& csgRayTarget::along(const Vector3d& start,
     for (int a = 0; a < 3; ++a)
         tMax += (end[a] - origin[a]) + std::fabs(from[a] - origin[a]);
     tMax /= length;
-    for (int a = 0; a < 3 && tMin <= tMax; ++a) {
-        if (step[a] == 0.0) {
-            if (from[a] < origin[a] || from[a] > end[a])
-                return candidates;
-            continue;
-        }
-        double t0 = (origin[a] - from[a]) / step[a];
-        double t1 = (end[a] - from[a]) / step[a];
-        if (t0 > t1)
-            std::swap(t0, t1);
-        tMin = std::max(tMin, t0);
-        tMax = std::min(tMax, t1);
-    }
+    clipToSlabs(from, step, origin, end, 3, &tMin, &tMax);
     if (!(tMin <= tMax))
         return candidates;
     // Box after box along the ray, each entered where the ray crosses into

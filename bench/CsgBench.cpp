@@ -7,9 +7,12 @@
 //   - a frame's gravity sweeps on each piece before and after those craters,
 //     and through the face index against every face;
 //   - every vertex's normal recomputed once on a cratered slab, against the cut;
-//   - the crater fuzz target's cuts on a piece it found, against the game's pieces.
+//   - the crater fuzz target's cuts on a piece it found, against the game's pieces;
+//   - a piece's heap after 25, 50 and 100 craters, against the same faces
+//     loaded fresh from a file.
 // Run it from the data folder ("./csg", "./level"); scripts/bench.sh does.
 #include "CgalReference.h"
+#include "LiveHeap.h"
 #include "collision/CollisionDetection.h"
 #include "collision/CollisionPacket.h"
 #include "core/ModuleManager.h"
@@ -309,9 +312,94 @@ void fuzzedPiece() {
     const double fuzzed = shotgunMs("fuzzed, faces through each other", KV_FUZZED_PIECE);
     std::printf("fuzzed piece's shotgun cut / the game pieces' median: %.2f x\n", fuzzed / median(game));
 }
+
+// What a piece holds on the heap, its node included, with its size then.
+struct HeapReading {
+    size_t faces = 0, vertices = 0, bytes = 0;
+    double perFace() const { return faces ? static_cast<double>(bytes) / static_cast<double>(faces) : 0.0; }
+};
+
+HeapReading readingOf(const csgObject& piece, size_t heldBefore) {
+    return {piece.getNumFaces(), piece.getVertices().size(), liveHeapBytes() - heldBefore};
+}
+
+// The piece written out and loaded again, made ready as in the game: the
+// same faces without the history of their cuts.
+HeapReading reloaded(const csgObject& piece, const TempDir& dir) {
+    const std::string path = writeCsg(dir.path(), "reloaded", csgTextOf(piece));
+    const size_t before = liveHeapBytes();
+    auto copy = std::make_unique<csgObject>();
+    copy->load(path);
+    readyAsInTheGame(copy.get());
+    return readingOf(*copy, before);
+}
+
+// The rocket's craters where the pieces table cuts them. The blast points are
+// drawn on a twin of the piece, so that nothing but the piece is made while
+// its heap is read; the sequence and the craters are the pieces table's.
+void memoryTable(const TempDir& dir) {
+    std::printf(
+        "\nA piece's heap (its node, vertices, faces, indexes and draw arrays; no crater held) after\n"
+        "craters of %s, against the same faces written out and loaded fresh, made ready alike\n",
+        CRATER_SOLIDS[0] + 6);
+    std::printf("| piece | craters | faces | vertices | KiB | bytes per face | fresh faces | fresh KiB |"
+                " fresh bytes per face | cratered / fresh |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    double worstRatio = 0.0, worstGrowth = 0.0;
+    for (const CsgPiecePlacement& placement : onePerSolid()) {
+        crtSrand(100);
+        std::vector<Vector3> standing;
+        {
+            SceneNode root("root");
+            csgObject* twin = new csgObject();
+            root.addChild(twin);
+            if (!GameLoader::placePiece(twin, placement))
+                continue;
+            root.update();
+            standing = standingPoints(&root, *twin->getBound());
+        }
+        if (standing.empty())
+            continue;
+        const size_t before = liveHeapBytes();
+        auto piece = std::make_unique<csgObject>();
+        GameLoader::placePiece(piece.get(), placement);
+        readyAsInTheGame(piece.get());
+        int cut = 0;
+        double ratio = 0.0;
+        HeapReading first;
+        for (int craters : {0, 25, 50, 100}) {
+            for (; cut < craters; ++cut) {
+                const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
+                csgObject crater;
+                if (!crater.load(CRATER_SOLIDS[0]))
+                    break;
+                crater.translate(at.x, at.y + uniform(-1.0, 1.0), at.z);
+                piece->subtract(&crater);
+            }
+            const HeapReading own = readingOf(*piece, before);
+            const HeapReading fresh = reloaded(*piece, dir);
+            if (craters == 0)
+                first = own;
+            ratio = static_cast<double>(own.bytes) / static_cast<double>(fresh.bytes);
+            std::printf("| %s | %d | %zu | %zu | %.1f | %.1f | %zu | %.1f | %.1f | %.3f x |\n",
+                        placement.solid.c_str(), cut, own.faces, own.vertices, own.bytes / 1024.0,
+                        own.perFace(), fresh.faces, fresh.bytes / 1024.0, fresh.perFace(), ratio);
+        }
+        worstRatio = std::max(worstRatio, ratio);
+        worstGrowth = std::max(worstGrowth, readingOf(*piece, before).perFace() / first.perFace());
+        piece.reset();
+        // Whatever is still held was not the piece's: the readings would be off by it.
+        if (liveHeapBytes() != before)
+            std::printf("(%s: %zd bytes of the readings were not the piece's)\n", placement.solid.c_str(),
+                        static_cast<std::ptrdiff_t>(liveHeapBytes() - before));
+    }
+    std::printf(
+        "after 100 craters: worst cratered / fresh %.3f x; worst bytes per face, cratered / uncut piece"
+        " %.3f x\n",
+        worstRatio, worstGrowth);
+}
 } // namespace
 
-// With names on the command line (slab, row, normals, pieces, fuzzed) only those
+// With names on the command line (slab, row, normals, pieces, fuzzed, memory) only those
 // tables are measured, for profiling one of them.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -331,5 +419,7 @@ int main(int argc, char** argv) {
         gamePieces();
     if (wanted("fuzzed"))
         fuzzedPiece();
+    if (wanted("memory"))
+        memoryTable(dir);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
 #include "platform/Win32Api.h"
-#include "render/Texture.h"
 #include "support/CsgFixtures.h"
 #include "support/CsgRealSoak.h"
 #include "support/EngineModules.h"
@@ -168,18 +167,8 @@ TEST_F(csgCraterLook, NoCrackLetsTheInsideShowAfterCratersOfEverySolid) {
 // face gone (when there is one): its surface has a hole there.
 std::unique_ptr<csgObject> copyWithout(const csgObject& piece, const csgPolygon* gone,
                                        const std::string& dir) {
-    CsgFileBuilder b;
-    for (unsigned g = 0; g < piece.getNumGroups(); ++g) {
-        Texture* texture = piece.getTextures()[g];
-        b.beginGroup(texture ? texture->getName() : "none");
-        for (const csgPolygon* f : *piece.getGroup(int(g)))
-            if (f != gone)
-                b.addFace(b.addVertex(f->getA()->position, f->getUvA().x, f->getUvA().y),
-                          b.addVertex(f->getB()->position, f->getUvB().x, f->getUvB().y),
-                          b.addVertex(f->getC()->position, f->getUvC().x, f->getUvC().y));
-    }
     auto copy = std::make_unique<csgObject>();
-    EXPECT_TRUE(copy->load(writeCsg(dir, gone ? "pierced" : "whole", b.text())));
+    EXPECT_TRUE(copy->load(writeCsg(dir, gone ? "pierced" : "whole", csgTextOf(piece, gone))));
     copy->buildArrays();
     return copy;
 }

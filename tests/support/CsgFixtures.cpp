@@ -7,6 +7,7 @@
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "render/Texture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -188,6 +189,20 @@ std::string csgUvSphereText(const Vector3d& centre, double radius, int slices, i
             b.addFace(rings[i][j], rings[i + 1][k], rings[i + 1][j]);
         }
         b.addFace(bottom, rings.back()[j], rings.back()[k]);
+    }
+    return b.text();
+}
+
+std::string csgTextOf(const csgObject& solid, const csgPolygon* leaveOut) {
+    CsgFileBuilder b;
+    for (unsigned g = 0; g < solid.getNumGroups(); ++g) {
+        Texture* texture = solid.getTextures()[g];
+        b.beginGroup(texture ? texture->getName() : "none");
+        for (const csgPolygon* f : *solid.getGroup(static_cast<int>(g)))
+            if (f != leaveOut)
+                b.addFace(b.addVertex(f->getA()->position, f->getUvA().x, f->getUvA().y),
+                          b.addVertex(f->getB()->position, f->getUvB().x, f->getUvB().y),
+                          b.addVertex(f->getC()->position, f->getUvC().x, f->getUvC().y));
     }
     return b.text();
 }

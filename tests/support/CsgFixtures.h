@@ -13,6 +13,7 @@
 #include <vector>
 
 class csgObject;
+class csgPolygon;
 
 // Builds .csg text group by group: vertex records, then face records that
 // index the records of the current group.
@@ -53,6 +54,12 @@ std::string csgSphereText(const Vector3d& centre, double radius, int n,
 // quads and two fans, one group. Not symmetric about the planes x = 0, z = 0.
 std::string csgUvSphereText(const Vector3d& centre, double radius, int slices, int stacks,
                             const std::string& texture = "crater");
+
+// A solid's faces as .csg text, group by group under the group's texture name
+// ("none" where it has no texture), three vertex records a face with the
+// face's own texture coordinates; loading it welds the shared corners again.
+// leaveOut, when given, is not written.
+std::string csgTextOf(const csgObject& solid, const csgPolygon* leaveOut = nullptr);
 
 // Writes text to dir/name.csg and returns dir/name (the path csgObject::load takes).
 std::string writeCsg(const std::string& dir, const std::string& name, const std::string& text);

@@ -4,6 +4,7 @@
 
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
+#include "csg/csgFaceBoxes.h"
 #include "csg/csgFaceGrid.h"
 #include "csg/csgLine.h"
 #include "csg/csgPolygon.h"
@@ -157,16 +158,15 @@ void csgObject::splitFaces(csgObject* other) {
         for (const csgPolygon* f : nearOwn)
             nearOwnKeys.push_back(f->getOrderKey());
     }
-    // The candidates near each face come from a grid over them, in their
+    // The candidates near each face come from boxes over them, in their
     // order; the other solid's faces do not change while this one's break.
-    csgFaceGrid near;
-    near.build(candidates);
-    std::vector<csgPolygon*> nearFace;
+    csgFaceBoxes near;
+    near.file(std::vector<const csgPolygon*>(candidates.begin(), candidates.end()));
     std::unordered_map<const csgPolygon*, int> depth;
     // Each face of other's cuts so far, to tell a surface that passes through
     // itself: a crater cut there would break every face it meets along every
     // crossing line, into hundreds of slivers that no classification can sort.
-    std::unordered_map<const csgPolygon*, std::vector<CutStretch>> cutsOn;
+    std::vector<std::vector<CutStretch>> cutsOn(near.size());
     for (size_t groupNumber = 0; groupNumber < groups.size(); ++groupNumber) {
         csgFaceGroup* g = groups[groupNumber].get();
         std::vector<std::uint64_t> nearKeys;
@@ -184,10 +184,13 @@ void csgObject::splitFaces(csgObject* other) {
             const int f1Depth = known == depth.end() ? 0 : known->second;
             if (budget > 0 && f1Depth < MAX_BREAK_DEPTH && f1->getBound()->overlap(other->bound.get())) {
                 // Grown, so that a face a break reproduced within the
-                // tolerance meets no candidate the query left out.
-                near.query(*f1->getBound(), REACH_MARGIN, &nearFace);
+                // tolerance meets no candidate the question left out.
+                const csgBound& b = *f1->getBound();
+                const double min[3] = {b.xMin - REACH_MARGIN, b.yMin - REACH_MARGIN, b.zMin - REACH_MARGIN};
+                const double max[3] = {b.xMax + REACH_MARGIN, b.yMax + REACH_MARGIN, b.zMax + REACH_MARGIN};
+                const std::vector<std::uint32_t>& nearFace = near.within(min, max);
                 for (size_t j = 0; j < nearFace.size() && !broken; ++j) {
-                    const csgPolygon* f2 = nearFace[j];
+                    const csgPolygon* f2 = near.face(nearFace[j]);
                     if (!f1->getBound()->overlap(f2->getBound()))
                         continue;
                     const int s1 = sideOf(f2->distance(f1->getA()));
@@ -206,7 +209,7 @@ void csgObject::splitFaces(csgObject* other) {
                     if (!seg1.intersect(&seg2))
                         continue;
                     const CutStretch cut = sharedStretch(seg1, seg2);
-                    std::vector<CutStretch>& cutsOnF2 = cutsOn[f2];
+                    std::vector<CutStretch>& cutsOnF2 = cutsOn[nearFace[j]];
                     for (const CutStretch& earlier : cutsOnF2)
                         if (stretchesCross(earlier, cut, f2->getNormal())) {
                             crossesItself = true;

@@ -3,10 +3,10 @@
 // ray ahead of its start must be among them, or the ray would miss the face
 // that decides its side.
 #include "csg/csgRayTarget.h"
-#include "csg/csgVertex.h"
 #include "csg/csgFaceGrid.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
 #include "support/CsgFixtures.h"
 #include "support/TempDir.h"
 

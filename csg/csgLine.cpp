@@ -34,11 +34,16 @@ csgLine::csgLine(const csgPolygon* f1, const csgPolygon* f2) {
     direction.normalize();
 }
 
+// The side is read from the unit vector towards p, as normalize() makes it,
+// without taking the length a second time.
 double csgLine::signedDistance(const Vector3d& p) const {
-    Vector3d v = p - point;
+    const Vector3d v = p - point;
     const double len = v.length();
-    v.normalize();
-    return v.dot(direction) < 0.0 ? -len : len;
+    if (len == 0.0)
+        return len;
+    const double inv = 1.0 / len;
+    const Vector3d unit(v.x * inv, v.y * inv, v.z * inv);
+    return unit.dot(direction) < 0.0 ? -len : len;
 }
 
 // Judged in the pair of coordinates where the two lines cross most clearly,

@@ -155,8 +155,10 @@ private:
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
     void seedFromFarFaces(const std::vector<csgPolygon*>& faces);
-    void classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces, bool seedFromFar);
-    void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces);
+    void classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces, bool seedFromFar,
+                          const csgRayTarget* rays);
+    void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
+                          const csgRayTarget* rays);
     void removeClassifiedFaces(const std::vector<csgPolygon*>& faces);
     csgPolygon* copyFace(const csgPolygon* src);
     void copyInsideFaces(csgObject* other);

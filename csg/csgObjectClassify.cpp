@@ -45,7 +45,8 @@ std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) c
 }
 
 void csgObject::classifyFaces(const csgObject* other) {
-    classifyFaceList(other, allFaces(), false);
+    const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
+    classifyFaceList(other, allFaces(), false, rays.get());
 }
 
 std::vector<csgPolygon*> csgObject::allFaces() const {
@@ -83,7 +84,7 @@ void csgObject::seedFromFarFaces(const std::vector<csgPolygon*>& faces) {
 }
 
 void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces,
-                                 bool seedFromFar) {
+                                 bool seedFromFar, const csgRayTarget* rays) {
     // A sliver lies along a cut as often as not: its long edge can join two
     // corners on either side of the cut past the cut point between them. Its
     // normal is rounding noise, so a ray from it can find the wrong side, and
@@ -108,7 +109,6 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
     }
     if (seedFromFar)
         seedFromFarFaces(faces);
-    const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
     std::vector<csgPolygon*> slivers;
     for (size_t k = 0; k < faces.size(); ++k) {
         csgPolygon* face = faces[k];
@@ -118,7 +118,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
         }
         if (face->simpleClassify())
             continue;
-        face->rayTraceClassify(other, rays.get());
+        face->rayTraceClassify(other, rays);
         const int status = face->getStatus();
         if (status == UNKNOWN)
             continue;
@@ -130,7 +130,7 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
     // ray decides only for itself and is never spread.
     for (csgPolygon* face : slivers)
         if (!face->simpleClassify())
-            face->rayTraceClassify(other, rays.get());
+            face->rayTraceClassify(other, rays);
 }
 
 // Spreading a face's side over its neighbours trusts the cut to enclose every
@@ -139,16 +139,16 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
 // one ray's answer leaks over the whole solid. So every face that reaches
 // into the other solid's bound asks its own ray; its neighbours' answer
 // stands only where the ray cannot tell (it grazes the face it meets).
-void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces) {
+void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
+                                 const csgRayTarget* rays) {
     if (!other->bound)
         return;
-    const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
     for (csgPolygon* face : faces) {
         if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
             continue;
         const int spread = face->getStatus();
         face->setStatus(UNKNOWN);
-        face->rayTraceClassify(other, rays.get());
+        face->rayTraceClassify(other, rays);
         if (face->getStatus() == UNKNOWN)
             face->setStatus(spread);
     }
@@ -193,8 +193,10 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     // A surface that passes through itself has no inside to take away: the
     // faces broken so far stay, covering what they covered, and are mended.
     if (!crossesItself && !other->crossesItself) {
-        classifyFaceList(other, near, !whole);
-        recheckNearFaces(other, near);
+        // The crater does not change while this solid's faces ask it.
+        const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
+        classifyFaceList(other, near, !whole, rays.get());
+        recheckNearFaces(other, near, rays.get());
         other->classifyFaces(this);
         removeClassifiedFaces(near);
         copyInsideFaces(other);

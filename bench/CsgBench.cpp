@@ -340,11 +340,14 @@ HeapReading reloaded(const csgObject& piece, const TempDir& dir) {
 void memoryTable(const TempDir& dir) {
     std::printf(
         "\nA piece's heap (its node, vertices, faces, indexes and draw arrays; no crater held) after\n"
-        "craters of %s, against the same faces written out and loaded fresh, made ready alike\n",
+        "craters of %s, against the same faces written out and loaded fresh, made ready alike; and the\n"
+        "heap blocks each cut took since the row before. Uncut, the loaded copy holds a little more: its\n"
+        "load indexed its vertices, and the placing of the piece dropped that index\n",
         CRATER_SOLIDS[0] + 6);
     std::printf("| piece | craters | faces | vertices | KiB | bytes per face | fresh faces | fresh KiB |"
-                " fresh bytes per face | cratered / fresh |\n|---|---|---|---|---|---|---|---|---|---|\n");
-    double worstRatio = 0.0, worstGrowth = 0.0;
+                " fresh bytes per face | cratered / fresh | blocks taken per cut |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|\n");
+    double worstRatio = 0.0;
     for (const CsgPiecePlacement& placement : onePerSolid()) {
         crtSrand(100);
         std::vector<Vector3> standing;
@@ -365,37 +368,37 @@ void memoryTable(const TempDir& dir) {
         readyAsInTheGame(piece.get());
         int cut = 0;
         double ratio = 0.0;
-        HeapReading first;
         for (int craters : {0, 25, 50, 100}) {
+            const int cutBefore = cut;
+            size_t blocks = 0;
             for (; cut < craters; ++cut) {
                 const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
                 csgObject crater;
                 if (!crater.load(CRATER_SOLIDS[0]))
                     break;
                 crater.translate(at.x, at.y + uniform(-1.0, 1.0), at.z);
+                const size_t taken = heapBlocksTaken();
                 piece->subtract(&crater);
+                blocks += heapBlocksTaken() - taken;
             }
             const HeapReading own = readingOf(*piece, before);
             const HeapReading fresh = reloaded(*piece, dir);
-            if (craters == 0)
-                first = own;
             ratio = static_cast<double>(own.bytes) / static_cast<double>(fresh.bytes);
-            std::printf("| %s | %d | %zu | %zu | %.1f | %.1f | %zu | %.1f | %.1f | %.3f x |\n",
+            const std::string perCut =
+                cut > cutBefore ? std::to_string(blocks / size_t(cut - cutBefore)) : "-";
+            std::printf("| %s | %d | %zu | %zu | %.1f | %.1f | %zu | %.1f | %.1f | %.3f x | %s |\n",
                         placement.solid.c_str(), cut, own.faces, own.vertices, own.bytes / 1024.0,
-                        own.perFace(), fresh.faces, fresh.bytes / 1024.0, fresh.perFace(), ratio);
+                        own.perFace(), fresh.faces, fresh.bytes / 1024.0, fresh.perFace(), ratio,
+                        perCut.c_str());
         }
         worstRatio = std::max(worstRatio, ratio);
-        worstGrowth = std::max(worstGrowth, readingOf(*piece, before).perFace() / first.perFace());
         piece.reset();
         // Whatever is still held was not the piece's: the readings would be off by it.
         if (liveHeapBytes() != before)
             std::printf("(%s: %zd bytes of the readings were not the piece's)\n", placement.solid.c_str(),
                         static_cast<std::ptrdiff_t>(liveHeapBytes() - before));
     }
-    std::printf(
-        "after 100 craters: worst cratered / fresh %.3f x; worst bytes per face, cratered / uncut piece"
-        " %.3f x\n",
-        worstRatio, worstGrowth);
+    std::printf("after 100 craters: worst cratered / fresh %.3f x\n", worstRatio);
 }
 } // namespace
 

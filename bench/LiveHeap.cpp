@@ -10,6 +10,7 @@ namespace {
 // The usable size, not the size asked for: what a block really holds of the
 // heap, rounding and all, and what free gives back for it.
 std::atomic<std::size_t> g_liveHeapBytes{0};
+std::atomic<std::size_t> g_heapBlocksTaken{0};
 
 void* take(std::size_t size, std::size_t alignment) {
     void* p = nullptr;
@@ -17,8 +18,10 @@ void* take(std::size_t size, std::size_t alignment) {
         p = std::malloc(size ? size : 1);
     else if (posix_memalign(&p, alignment, size ? size : 1) != 0)
         p = nullptr;
-    if (p)
+    if (p) {
         g_liveHeapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
+        g_heapBlocksTaken.fetch_add(1, std::memory_order_relaxed);
+    }
     return p;
 }
 
@@ -38,6 +41,10 @@ void giveBack(void* p) noexcept {
 
 std::size_t liveHeapBytes() {
     return g_liveHeapBytes.load(std::memory_order_relaxed);
+}
+
+std::size_t heapBlocksTaken() {
+    return g_heapBlocksTaken.load(std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {

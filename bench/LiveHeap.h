@@ -1,5 +1,6 @@
 // The bytes the program holds on the heap right now, as the crater benchmark
-// reads them for a piece's memory: LiveHeap.cpp replaces the global operator
+// reads them for a piece's memory, and how many blocks it has taken so far,
+// the allocator's work a cut costs: LiveHeap.cpp replaces the global operator
 // new and delete of the benchmark's executable (and only there) by ones that
 // count the usable size of every block taken and given back. Blocks taken by
 // malloc itself are not seen; the standard containers go through new.
@@ -8,3 +9,4 @@
 #include <cstddef>
 
 std::size_t liveHeapBytes();
+std::size_t heapBlocksTaken();

@@ -27,6 +27,13 @@ const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
 // the grid ray by ray.
 const size_t LEAST_FACES_FOR_GRID_RAYS = 4096;
 
+// The records of a cut are given back when it ends, not kept for the next:
+// a piece would otherwise hold the room of its largest cut for the rest of
+// the game, and filling them again costs a cut next to nothing.
+template <typename Record> void release(Record* record) {
+    Record().swap(*record);
+}
+
 uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
     return timer ? timer->getTime() : 0;
@@ -204,7 +211,7 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     mendSurface();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();
-    cutCorners.clear();
+    release(&cutCorners);
     if (whole)
         resetAfterDifference();
     else
@@ -265,14 +272,13 @@ void csgObject::resetAfterDifference() {
             delete v;
             continue;
         }
-        v->clearAdjacentVertices();
-        v->status = UNKNOWN;
+        v->resetAfterDifference();
         vertices[kept++] = v;
     }
     vertices.resize(kept);
     vertexGrid.clear();
-    classifiedVertices.clear();
-    newVertices.clear();
+    release(&classifiedVertices);
+    release(&newVertices);
 }
 
 // The same clean slate, set where the difference left its marks: on the faces
@@ -283,13 +289,12 @@ void csgObject::resetRoundCrater(const csgObject* other) {
     std::unordered_set<csgVertex*> doomed;
     for (std::vector<csgVertex*>* list : {&classifiedVertices, &newVertices})
         for (csgVertex* v : *list) {
-            v->clearAdjacentVertices();
-            v->status = UNKNOWN;
+            v->resetAfterDifference();
             if (v->faces.empty())
                 doomed.insert(v);
         }
-    classifiedVertices.clear();
-    newVertices.clear();
+    release(&classifiedVertices);
+    release(&newVertices);
     if (doomed.empty())
         return;
     dropVertices(doomed);

@@ -75,11 +75,30 @@ void csgObject::DrawArrays::clear() {
     groupEnds.clear();
 }
 
+namespace {
+// An array that must grow takes room for an eighth more records, and one
+// that holds more than a quarter beyond its records gives the rest back: a
+// cut's new faces mostly fit in place, an array is moved whole only every
+// few dozen cuts, and what it holds follows the faces it draws rather than
+// the most it ever drew. Laid out from empty, it takes exactly its records.
+template <typename T> void resizeWithRoom(std::vector<T>* v, size_t size) {
+    if (v->empty() || (size <= v->capacity() && v->capacity() <= size + size / 4)) {
+        v->resize(size);
+        return;
+    }
+    std::vector<T> moved;
+    moved.reserve(size + size / 8);
+    moved.assign(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(std::min(v->size(), size)));
+    moved.resize(size);
+    v->swap(moved);
+}
+} // namespace
+
 void csgObject::DrawArrays::resize(size_t faces) {
-    positions.resize(9 * faces);
-    texCoords.resize(6 * faces);
-    normals.resize(9 * faces);
-    keys.resize(faces);
+    resizeWithRoom(&positions, 9 * faces);
+    resizeWithRoom(&texCoords, 6 * faces);
+    resizeWithRoom(&normals, 9 * faces);
+    resizeWithRoom(&keys, faces);
 }
 
 void csgObject::buildArrays() {

@@ -114,6 +114,10 @@ void csgVertex::computeCornerNormals() {
 }
 
 namespace {
+// A corner of a terrain's triangles has about six neighbours: room for them
+// is taken at once, not in the four steps of a list growing from one.
+const size_t TYPICAL_NEIGHBOURS = 8;
+
 template <typename T> bool listed(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -131,6 +135,8 @@ template <typename T> void removeFrom(std::vector<T*>& list, const T* item) {
 } // namespace
 
 void csgVertex::addAdjacentVertex(csgVertex* v) {
+    if (adjacentVertices.capacity() == 0)
+        adjacentVertices.reserve(TYPICAL_NEIGHBOURS);
     addOnce(adjacentVertices, v);
 }
 
@@ -140,6 +146,18 @@ bool csgVertex::hasAdjacentVertex(const csgVertex* v) const {
 
 void csgVertex::removeAdjacentVertex(const csgVertex* v) {
     removeFrom(adjacentVertices, v);
+}
+
+// The neighbours are filled again by the next classification that reaches
+// the vertex, so their room is given back rather than kept for it. A face
+// list keeps the room its busiest moment in a cut gave it (a broken face's
+// pieces join before it leaves) unless trimmed; trimmed only when it holds
+// twice its faces, it is not moved on every cut that passes by.
+void csgVertex::resetAfterDifference() {
+    status = UNKNOWN;
+    std::vector<csgVertex*>().swap(adjacentVertices);
+    if (faces.capacity() >= 2 * faces.size() && faces.capacity() > 0)
+        faces.shrink_to_fit();
 }
 
 void csgVertex::addFace(csgPolygon* face) {

@@ -32,7 +32,10 @@ public:
     void addAdjacentVertex(csgVertex* v);
     bool hasAdjacentVertex(const csgVertex* v) const;
     void removeAdjacentVertex(const csgVertex* v);
-    void clearAdjacentVertices() { adjacentVertices.clear(); }
+    // After a difference: UNKNOWN again, no neighbours, and no room held in
+    // its lists beyond its faces, so that a vertex a hundred craters cut
+    // round holds no more than one loaded with the same faces.
+    void resetAfterDifference();
 
     void addFace(csgPolygon* face);
     bool hasFace(const csgPolygon* face) const;

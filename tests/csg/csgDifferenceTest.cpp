@@ -192,31 +192,37 @@ TEST_F(csgDifference, ABoxOnlyTouchingAFaceLeavesTheVolume) {
 // A cut gives new normals to the vertices whose faces it changed only; every
 // other normal, and the arrays built from them, must be what shading and
 // building the whole solid afresh gives, crater after crater.
+// The slab's arrays are written in place crater after crater, as in the game,
+// with whatever room earlier cuts left them; its twin takes the same craters
+// and has its normals and arrays made whole after each.
 TEST_F(csgDifference, NormalsAndArraysAfterEachCraterAreThoseOfAFullRebuild) {
-    auto slab = solid("slab", csgSlabText(-10, -10, 10, 10, 12, -4.0,
-                                          [](double x, double z) { return csgHills(x, z, 0.0); }));
+    const std::string text =
+        csgSlabText(-10, -10, 10, 10, 12, -4.0, [](double x, double z) { return csgHills(x, z, 0.0); });
+    auto slab = solid("slab", text);
+    auto twin = solid("twin", text);
+    slab->buildArrays();
     const double centres[][3] = {{1, 0, 1},      {1.5, 0.5, 0.5}, {-6, -1, 4},
                                  {9.5, 0, -9.5}, {0, -3.8, 0},    {4, 0, -3}};
     for (const auto& at : centres) {
         SCOPED_TRACE(at[0]);
-        auto crater = solid("crater", csgSphereText(Vector3d(at[0], at[1], at[2]), 2.5, 4));
-        slab->subtract(crater.get());
-        std::vector<Vector3d> kept;
-        for (const csgVertex* v : slab->getVertices())
-            kept.push_back(v->normal);
-        const size_t n = slab->getArrayCorners();
-        const std::vector<double> positions(slab->getPositionArray(), slab->getPositionArray() + 3 * n);
-        const std::vector<double> uvs(slab->getTexCoordArray(), slab->getTexCoordArray() + 2 * n);
-        const std::vector<double> normals(slab->getNormalArray(), slab->getNormalArray() + 3 * n);
-        for (csgVertex* v : slab->getVertices())
+        for (csgObject* s : {slab.get(), twin.get()}) {
+            auto crater = solid("crater", csgSphereText(Vector3d(at[0], at[1], at[2]), 2.5, 4));
+            s->subtract(crater.get());
+        }
+        ASSERT_EQ(describeExactly(*slab), describeExactly(*twin));
+        for (csgVertex* v : twin->getVertices())
             v->computeNormal();
-        slab->buildArrays();
-        for (size_t i = 0; i < kept.size(); ++i)
-            ASSERT_TRUE(kept[i] == slab->getVertices()[i]->normal) << "vertex " << i;
+        twin->buildArrays();
+        for (size_t i = 0; i < twin->getVertices().size(); ++i)
+            ASSERT_TRUE(slab->getVertices()[i]->normal == twin->getVertices()[i]->normal) << "vertex " << i;
+        const size_t n = twin->getArrayCorners();
         ASSERT_EQ(slab->getArrayCorners(), n);
-        EXPECT_TRUE(std::equal(positions.begin(), positions.end(), slab->getPositionArray()));
-        EXPECT_TRUE(std::equal(uvs.begin(), uvs.end(), slab->getTexCoordArray()));
-        EXPECT_TRUE(std::equal(normals.begin(), normals.end(), slab->getNormalArray()));
+        EXPECT_TRUE(
+            std::equal(twin->getPositionArray(), twin->getPositionArray() + 3 * n, slab->getPositionArray()));
+        EXPECT_TRUE(
+            std::equal(twin->getTexCoordArray(), twin->getTexCoordArray() + 2 * n, slab->getTexCoordArray()));
+        EXPECT_TRUE(
+            std::equal(twin->getNormalArray(), twin->getNormalArray() + 3 * n, slab->getNormalArray()));
     }
 }
 

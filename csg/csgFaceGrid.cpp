@@ -65,6 +65,9 @@ void csgFaceGrid::add(csgPolygon* face) {
         inSolidOrder(&all);
         all.push_back(face);
         build(all);
+        // The sort of every filed face held room for all of them; a query
+        // needs room for a few columns' faces only.
+        std::vector<Keyed>().swap(keyed);
         return;
     }
     const csgColumns::Span s = spanOf(face);

@@ -112,6 +112,14 @@ bool csgSurfaceMend::isNearCut(const csgVertex* v) const {
 // In group order, as the mends have always visited them: the order decides
 // which of two doubled faces stays and where new pieces land.
 std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::facesNearCut() const {
+    if (nearCutAt == changes)
+        return nearCut;
+    nearCut = placesNearCut();
+    nearCutAt = changes;
+    return nearCut;
+}
+
+std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::placesNearCut() const {
     std::vector<FacePlace> places;
     const bool whole = surface.wholeSolid();
     std::unordered_set<const csgPolygon*> reached;
@@ -147,7 +155,24 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::facesNearCut() const {
     return places;
 }
 
+void csgSurfaceMend::removeFace(csgPolygon*& slot) {
+    ++changes;
+    surface.removeFace(slot);
+}
+
+void csgSurfaceMend::addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c,
+                              const Vector2d& uvA, const Vector2d& uvB, const Vector2d& uvC) {
+    ++changes;
+    surface.addPiece(group, a, b, c, uvA, uvB, uvC);
+}
+
+void csgSurfaceMend::markCut(csgVertex* v) {
+    ++changes;
+    surface.markCut(v);
+}
+
 void csgSurfaceMend::dropEmptySlotsOf(const std::vector<FacePlace>& places) {
+    ++changes;
     csgFaceGroup* last = nullptr;
     for (const FacePlace& place : places) {
         if (place.group == last)
@@ -168,8 +193,12 @@ bool csgSurfaceMend::stitchRound() {
             ends.insert(const_cast<csgVertex*>(entry.first.first));
             ends.insert(const_cast<csgVertex*>(entry.first.second));
         }
-    if (open.empty())
+    if (open.empty()) {
+        settledAt = changes;
+        overusedWhenSettled = std::any_of(edges.all().begin(), edges.all().end(),
+                                          [](const auto& entry) { return entry.second > 1; });
         return false;
+    }
 
     bool changed = false;
     for (const FacePlace& place : places) {
@@ -210,11 +239,11 @@ bool csgSurfaceMend::stitchRound() {
             for (const auto& point : onEdge) {
                 const Vector2d pointUv =
                     point.second == to ? uv[(k + 1) % 3] : interpolateTexCoord(f, point.second->position);
-                surface.addPiece(place.group, last, point.second, apex, lastUv, pointUv, apexUv);
+                addPiece(place.group, last, point.second, apex, lastUv, pointUv, apexUv);
                 last = point.second;
                 lastUv = pointUv;
             }
-            surface.removeFace(place.face());
+            removeFace(place.face());
             changed = true;
             break;
         }
@@ -249,9 +278,9 @@ void csgSurfaceMend::dropDoubledFaces() {
                 const bool twin = sameCorners(f, g, false);
                 if (!twin && !sameCorners(f, g, true))
                     continue;
-                surface.removeFace(g);
+                removeFace(g);
                 if (!twin) {
-                    surface.removeFace(f);
+                    removeFace(f);
                 }
                 dropped = true;
             }
@@ -301,7 +330,7 @@ bool csgSurfaceMend::weldCrackCorners() {
         return false;
     // A welded corner may lie just off the cut; all its faces move with it.
     for (const auto& entry : weldTo)
-        surface.markCut(entry.first);
+        markCut(entry.first);
     const std::vector<FacePlace> moved = facesNearCut();
     auto target = [&weldTo](csgVertex* v) {
         const auto found = weldTo.find(v);
@@ -315,8 +344,8 @@ bool csgSurfaceMend::weldCrackCorners() {
         if (a == f->getA() && b == f->getB() && c == f->getC())
             continue;
         if (pieceKind(a, b, c) == PIECE_KEPT)
-            surface.addPiece(place.group, a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
-        surface.removeFace(place.face());
+            addPiece(place.group, a, b, c, f->getUvA(), f->getUvB(), f->getUvC());
+        removeFace(place.face());
     }
     dropEmptySlotsOf(moved);
     return true;
@@ -337,7 +366,7 @@ bool csgSurfaceMend::dropFlaps() {
             flap = edges.overused(corner[k], corner[(k + 1) % 3]);
         if (!flap)
             continue;
-        surface.removeFace(f);
+        removeFace(f);
         dropped = true;
     }
     if (dropped)
@@ -388,7 +417,7 @@ void csgSurfaceMend::fillSlits() {
         const Vector2d none(0.0, 0.0);
         for (size_t k = 1; k + 1 < loop.size(); ++k)
             if (pieceKind(v, loop[k + 1], loop[k]) != PIECE_EMPTY)
-                surface.addPiece(surface.faceGroups()[0].get(), v, loop[k + 1], loop[k], none, none, none);
+                addPiece(surface.faceGroups()[0].get(), v, loop[k + 1], loop[k], none, none, none);
     }
 }
 
@@ -416,6 +445,8 @@ void csgSurfaceMend::stitchRounds() {
 
 // A directed edge used twice, or one without its reverse.
 bool csgSurfaceMend::hasLooseEdges() const {
+    if (settledAt == changes)
+        return overusedWhenSettled;
     const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
     for (const auto& entry : edges.all())
         if (entry.second > 1 || !edges.counted(entry.first.second, entry.first.first))

@@ -73,8 +73,16 @@ private:
     };
     bool isNearCut(const csgVertex* v) const;
     size_t numFaces() const;
+    // The faces round the cut, worked out again only after a change.
     std::vector<FacePlace> facesNearCut() const;
-    static void dropEmptySlotsOf(const std::vector<FacePlace>& places);
+    std::vector<FacePlace> placesNearCut() const;
+    void dropEmptySlotsOf(const std::vector<FacePlace>& places);
+    // The surface's changes, through which the passes' answers so far about
+    // the faces round the cut go stale.
+    void removeFace(csgPolygon*& slot);
+    void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
+                  const Vector2d& uvB, const Vector2d& uvC);
+    void markCut(csgVertex* v);
     void dropDoubledFaces();
     bool stitchRound();
     void stitchRounds();
@@ -84,4 +92,12 @@ private:
     void fillSlits();
 
     Surface& surface;
+    // Bumped by every change of the surface.
+    unsigned changes = 0;
+    mutable std::vector<FacePlace> nearCut;
+    mutable unsigned nearCutAt = ~0u;
+    // A stitch round that found no open edge counted every edge round the
+    // cut; whether one was used twice stands until the next change.
+    unsigned settledAt = ~0u;
+    bool overusedWhenSettled = false;
 };

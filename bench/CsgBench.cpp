@@ -338,6 +338,9 @@ HeapReading reloaded(const csgObject& piece, const TempDir& dir) {
 // drawn on a twin of the piece, so that nothing but the piece is made while
 // its heap is read; the sequence and the craters are the pieces table's.
 void memoryTable(const TempDir& dir) {
+    // Everything this table reads is taken from here on; the tables before
+    // it have given back what they took.
+    startCountingHeap();
     std::printf(
         "\nA piece's heap (its node, vertices, faces, indexes and draw arrays; no crater held) after\n"
         "craters of %s, against the same faces written out and loaded fresh, made ready alike; and the\n"

@@ -11,6 +11,7 @@ namespace {
 // heap, rounding and all, and what free gives back for it.
 std::atomic<std::size_t> g_liveHeapBytes{0};
 std::atomic<std::size_t> g_heapBlocksTaken{0};
+std::atomic<bool> g_counting{false};
 
 void* take(std::size_t size, std::size_t alignment) {
     void* p = nullptr;
@@ -18,7 +19,7 @@ void* take(std::size_t size, std::size_t alignment) {
         p = std::malloc(size ? size : 1);
     else if (posix_memalign(&p, alignment, size ? size : 1) != 0)
         p = nullptr;
-    if (p) {
+    if (p && g_counting.load(std::memory_order_relaxed)) {
         g_liveHeapBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed);
         g_heapBlocksTaken.fetch_add(1, std::memory_order_relaxed);
     }
@@ -34,10 +35,15 @@ void* takeOrThrow(std::size_t size, std::size_t alignment) {
 void giveBack(void* p) noexcept {
     if (!p)
         return;
-    g_liveHeapBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    if (g_counting.load(std::memory_order_relaxed))
+        g_liveHeapBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
     std::free(p);
 }
 } // namespace
+
+void startCountingHeap() {
+    g_counting.store(true, std::memory_order_relaxed);
+}
 
 std::size_t liveHeapBytes() {
     return g_liveHeapBytes.load(std::memory_order_relaxed);

@@ -56,8 +56,10 @@ void csgFaceBoxes::file(const std::vector<const csgPolygon*>& list) {
     for (int a = 0; a < 3; ++a) {
         origin[a] = min[a] - marginAt(min[a], max[a]);
         end[a] = max[a] + marginAt(min[a], max[a]);
-        count[a] =
-            std::max(1, std::min(MAX_BOXES_PER_AXIS, static_cast<int>((end[a] - origin[a]) / boxSize) + 1));
+        // Clamped before it becomes an int: the margins alone can span many
+        // boxes of a solid a hair across.
+        const double boxesAlong = std::floor((end[a] - origin[a]) / boxSize) + 1.0;
+        count[a] = boxesAlong >= 1.0 ? static_cast<int>(std::min<double>(MAX_BOXES_PER_AXIS, boxesAlong)) : 1;
         boxes *= static_cast<size_t>(count[a]);
     }
     // Counted first, then filled: one allocation per array.

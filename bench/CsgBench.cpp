@@ -6,6 +6,8 @@
 //     median and worst cut;
 //   - a frame's gravity sweeps on each piece before and after those craters,
 //     and through the face index against every face;
+//   - the same sweeps alone, with the faces each meets, handed every face of
+//     its box against only those near its path;
 //   - every vertex's normal recomputed once on a cratered slab, against the cut;
 //   - the crater fuzz target's cuts on a piece it found, against the game's pieces;
 //   - a piece's heap after 25, 50 and 100 craters, against the same faces
@@ -38,6 +40,7 @@
 
 namespace {
 const char* const CRATER_SOLIDS[3] = {"./csg/sphere", "./csg/sphereDynamite", "./csg/shotgunsphere"};
+const csgObject::SweepFaces NEAR_PATH = csgObject::SweepFaces::NEAR_PATH;
 
 template <typename Work> double secondsOf(Work work) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -206,10 +209,10 @@ bool groundBelow(SceneNode* root, const csgBound& box, double x, double z, Vecto
 }
 
 // A creature's fall for one frame at many points of the piece: its ellipsoid
-// and a frame's step of gravity, with every face or through the index.
+// and a frame's step of gravity, handed the faces the way asked.
 double frameSweepSeconds(SceneNode* root, csgObject* piece, const std::vector<Vector3>& standing,
-                         bool every) {
-    piece->setCollideWithEveryFace(every);
+                         csgObject::SweepFaces faces) {
+    piece->setSweepFaces(faces);
     CollisionDetection* detection = g_moduleManager->getCollisionDetection();
     const double seconds = secondsOf([&] {
         for (const Vector3& at : standing) {
@@ -220,7 +223,7 @@ double frameSweepSeconds(SceneNode* root, csgObject* piece, const std::vector<Ve
             detection->collideAndStop(&packet, root);
         }
     });
-    piece->setCollideWithEveryFace(false);
+    piece->setSweepFaces(csgObject::SweepFaces::NEAR_PATH);
     return seconds / static_cast<double>(standing.size());
 }
 
@@ -234,52 +237,139 @@ std::vector<Vector3> standingPoints(SceneNode* root, const csgBound& box) {
     return points;
 }
 
+// A piece of the game in a scene of its own, with the points a creature
+// stands on before and after 100 craters of one crater solid, and the cuts'
+// times. Seeded alike for every table, so the tables see the same craters.
+struct CrateredPiece {
+    SceneNode root{"root"};
+    csgObject* piece = nullptr; // owned by root
+    size_t facesBefore = 0;
+    std::vector<Vector3> standing, after;
+    std::vector<double> cuts;
+
+    // The sweeps before the craters run through fresh.
+    template <typename Fresh>
+    bool make(const CsgPiecePlacement& placement, const char* craterSolid, Fresh fresh) {
+        piece = new csgObject();
+        root.addChild(piece);
+        if (!GameLoader::placePiece(piece, placement))
+            return false;
+        root.update();
+        crtSrand(100);
+        const csgBound box = *piece->getBound();
+        standing = standingPoints(&root, box);
+        if (standing.empty())
+            return false;
+        fresh();
+        facesBefore = piece->getNumFaces();
+        for (int k = 0; k < 100; ++k) {
+            const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
+            csgObject crater;
+            if (!crater.load(craterSolid))
+                break;
+            crater.translate(at.x, at.y + uniform(-1.0, 1.0), at.z);
+            cuts.push_back(secondsOf([&] { piece->subtract(&crater); }));
+        }
+        root.update();
+        after = standingPoints(&root, box);
+        if (after.empty())
+            after = standing;
+        return !cuts.empty();
+    }
+};
+
+// Every piece of the game, once with 100 craters of each crater solid: fresh
+// runs before the craters, after once they are cut.
+template <typename Fresh, typename After> void eachCrateredPiece(Fresh fresh, After after) {
+    for (const CsgPiecePlacement& placement : onePerSolid())
+        for (const char* craterSolid : CRATER_SOLIDS) {
+            CrateredPiece p;
+            if (p.make(placement, craterSolid, [&] { fresh(p); }))
+                after(p, placement.solid.c_str(), craterSolid + 6);
+        }
+}
+
 void gamePieces() {
     std::printf("\n100 craters of one crater solid on each terrain piece (ms per cut), and a creature's\n"
                 "gravity sweep on the piece (us per sweep) fresh and after the craters\n");
     std::printf(
         "| piece | crater | faces | median | worst | sweep fresh | sweep after | after / fresh |"
         " every face / index after | vertices per face after |\n|---|---|---|---|---|---|---|---|---|---|\n");
-    double worstCut = 0.0, worstSweepRatio = 0.0;
-    for (const CsgPiecePlacement& placement : onePerSolid())
-        for (const char* craterSolid : CRATER_SOLIDS) {
-            SceneNode root("root");
-            csgObject* piece = new csgObject();
-            root.addChild(piece);
-            if (!GameLoader::placePiece(piece, placement))
-                continue;
-            root.update();
-            crtSrand(100);
-            const csgBound box = *piece->getBound();
-            const std::vector<Vector3> standing = standingPoints(&root, box);
-            if (standing.empty())
-                continue;
-            const double fresh = frameSweepSeconds(&root, piece, standing, false);
-            const size_t facesBefore = piece->getNumFaces();
-            std::vector<double> cuts;
-            for (int k = 0; k < 100; ++k) {
-                const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
-                csgObject crater;
-                if (!crater.load(craterSolid))
-                    break;
-                crater.translate(at.x, at.y + uniform(-1.0, 1.0), at.z);
-                cuts.push_back(secondsOf([&] { piece->subtract(&crater); }));
-            }
-            root.update();
-            const std::vector<Vector3> after = standingPoints(&root, box);
-            const double indexed = frameSweepSeconds(&root, piece, after.empty() ? standing : after, false);
-            const double every = frameSweepSeconds(&root, piece, after.empty() ? standing : after, true);
-            const double worst = *std::max_element(cuts.begin(), cuts.end());
+    double worstCut = 0.0, worstSweepRatio = 0.0, fresh = 0.0;
+    eachCrateredPiece(
+        [&](CrateredPiece& p) { fresh = frameSweepSeconds(&p.root, p.piece, p.standing, NEAR_PATH); },
+        [&](CrateredPiece& p, const char* piece, const char* crater) {
+            const double indexed = frameSweepSeconds(&p.root, p.piece, p.after, NEAR_PATH);
+            const double every =
+                frameSweepSeconds(&p.root, p.piece, p.after, csgObject::SweepFaces::EVERY_FACE);
+            const double worst = *std::max_element(p.cuts.begin(), p.cuts.end());
             worstCut = std::max(worstCut, worst);
             worstSweepRatio = std::max(worstSweepRatio, indexed / fresh);
-            std::printf(
-                "| %s | %s | %zu -> %zu | %.2f | %.2f | %.1f | %.1f | %.2f x | %.1f x | %.2f |\n",
-                placement.solid.c_str(), craterSolid + 6, facesBefore, piece->getNumFaces(),
-                1e3 * median(cuts), 1e3 * worst, 1e6 * fresh, 1e6 * indexed, indexed / fresh, every / indexed,
-                static_cast<double>(piece->getVertices().size()) / static_cast<double>(piece->getNumFaces()));
-        }
+            std::printf("| %s | %s | %zu -> %zu | %.2f | %.2f | %.1f | %.1f | %.2f x | %.1f x | %.2f |\n",
+                        piece, crater, p.facesBefore, p.piece->getNumFaces(), 1e3 * median(p.cuts),
+                        1e3 * worst, 1e6 * fresh, 1e6 * indexed, indexed / fresh, every / indexed,
+                        static_cast<double>(p.piece->getVertices().size()) /
+                            static_cast<double>(p.piece->getNumFaces()));
+        });
     std::printf("worst single cut %.2f ms; worst sweep after / fresh %.2f x\n", 1e3 * worstCut,
                 worstSweepRatio);
+}
+
+// A frame's gravity sweeps, repeated for a steady figure: the best of a few
+// rounds, in us per sweep, with the faces the index found and handed on. The
+// box alone (as before the faces near the path were picked out) and the path
+// are timed in turn, round by round.
+struct SweepFigure {
+    double boxUs = 1e30, pathUs = 1e30, nearby = 0.0, tested = 0.0;
+};
+
+SweepFigure sweepFigure(SceneNode* root, csgObject* piece, const std::vector<Vector3>& standing) {
+    const csgObject::SweepCounts before = piece->getSweepCounts();
+    frameSweepSeconds(root, piece, standing, NEAR_PATH);
+    const csgObject::SweepCounts& now = piece->getSweepCounts();
+    SweepFigure figure;
+    const double sweeps = static_cast<double>(standing.size());
+    figure.nearby = static_cast<double>(now.nearby - before.nearby) / sweeps;
+    figure.tested = static_cast<double>(now.tested - before.tested) / sweeps;
+    auto round = [&](csgObject::SweepFaces faces) {
+        double total = 0.0;
+        for (int pass = 0; pass < 30; ++pass)
+            total += frameSweepSeconds(root, piece, standing, faces);
+        return 1e6 * total / 30.0;
+    };
+    for (int r = 0; r < 7; ++r) {
+        figure.boxUs = std::min(figure.boxUs, round(csgObject::SweepFaces::NEAR_BOX));
+        figure.pathUs = std::min(figure.pathUs, round(NEAR_PATH));
+    }
+    return figure;
+}
+
+// The creature's gravity sweep alone, on the pieces of the pieces table: how
+// many faces each sweep meets in the box and hands on, fresh and after the
+// craters, and what a sweep costs with the box alone and near the path.
+void sweepTable() {
+    std::printf(
+        "\nA creature's gravity sweep (us per sweep, best of 7 rounds of 30 frames) handed every face of\n"
+        "its box or only those near its path, and the faces per sweep the box found and the path kept,\n"
+        "fresh and after 100 craters\n");
+    std::printf("| piece | crater | faces | fresh box | fresh path | found | kept | after box | after path |"
+                " found | kept | after / fresh, box | after / fresh, path |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    double worstBox = 0.0, worstPath = 0.0;
+    SweepFigure fresh;
+    eachCrateredPiece(
+        [&](CrateredPiece& p) { fresh = sweepFigure(&p.root, p.piece, p.standing); },
+        [&](CrateredPiece& p, const char* piece, const char* crater) {
+            const SweepFigure after = sweepFigure(&p.root, p.piece, p.after);
+            worstBox = std::max(worstBox, after.boxUs / fresh.boxUs);
+            worstPath = std::max(worstPath, after.pathUs / fresh.pathUs);
+            std::printf("| %s | %s | %zu -> %zu | %.2f | %.2f | %.1f | %.1f | %.2f | %.2f | %.1f | %.1f |"
+                        " %.2f x | %.2f x |\n",
+                        piece, crater, p.facesBefore, p.piece->getNumFaces(), fresh.boxUs, fresh.pathUs,
+                        fresh.nearby, fresh.tested, after.boxUs, after.pathUs, after.nearby, after.tested,
+                        after.boxUs / fresh.boxUs, after.pathUs / fresh.pathUs);
+        });
+    std::printf("worst sweep after / fresh: box alone %.2f x, near the path %.2f x\n", worstBox, worstPath);
 }
 // The crater fuzz target's two cuts on a piece it found, whose long slivers
 // pass through each other, against the same cuts on each of the game's pieces.
@@ -405,7 +495,7 @@ void memoryTable(const TempDir& dir) {
 }
 } // namespace
 
-// With names on the command line (slab, row, normals, pieces, fuzzed, memory) only those
+// With names on the command line (slab, row, normals, pieces, fuzzed, memory, sweep) only those
 // tables are measured, for profiling one of them.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -427,5 +517,7 @@ int main(int argc, char** argv) {
         fuzzedPiece();
     if (wanted("memory"))
         memoryTable(dir);
+    if (wanted("sweep"))
+        sweepTable();
     return 0;
 }

@@ -29,6 +29,9 @@ public:
     // Every face whose bound meets the box [min, max], in the solid's order.
     void query(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const;
     void query(const csgBound& box, double margin, std::vector<csgPolygon*>* out) const;
+    // The same faces, each once, in no order: for a caller that keeps few of
+    // them and puts only those in order.
+    void gather(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const;
     // The columns the ray from start along direction crosses between the
     // lowest and highest face filed: every face the ray can meet is in one
     // of them, a face spanning several in each. Valid until the next call.
@@ -46,6 +49,17 @@ private:
     // The heights of every face filed since the grid was laid out.
     double low = 0.0, high = 0.0;
     std::vector<std::vector<csgPolygon*>> cells;
+    // Beside each cell, its faces in the same order as a box's question reads
+    // them: the bound as floats rounded outward and the first column the face
+    // is filed in. The question reads them in a row, finds each face once (in
+    // the first column both spans share), and looks at a face only when its
+    // float bound meets the box.
+    struct Filed {
+        float min[3], max[3];
+        int x0, z0;
+    };
+    std::vector<std::vector<Filed>> cellFiled;
+    static Filed filedOf(const csgPolygon* face, const csgColumns::Span& span);
     struct Keyed {
         std::uint64_t key;
         csgPolygon* face;

@@ -7,6 +7,7 @@
 #include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgSurfaceMend.h"
+#include "csg/csgSweepPath.h"
 #include "csg/csgVertex.h"
 #include "render/TextureManager.h"
 
@@ -210,54 +211,46 @@ void csgObject::computeVertexNormals() {
 // ---------------------------------------------------------------------------
 // Collision
 
-namespace {
-// Float rounding of the corners and of the sweep's roots stays far below
-// these (in ellipsoid units, and relative to the coordinates): no face outside
-// the grown box can be met.
-const float SWEEP_MARGIN = 0.01f;
-const float SWEEP_MARGIN_RELATIVE = 1e-4f;
-} // namespace
-
 void csgObject::checkFace(CollisionPacket* packet, const csgPolygon* face) const {
-    auto toEllipsoidSpace = [packet](const csgVertex* v) {
-        const Vector3 p(static_cast<float>(v->position.x), static_cast<float>(v->position.y),
-                        static_cast<float>(v->position.z));
-        return p / packet->ellipsoidRadius;
-    };
-    const Vector3 a = toEllipsoidSpace(face->getA());
-    const Vector3 b = toEllipsoidSpace(face->getB());
-    const Vector3 c = toEllipsoidSpace(face->getC());
+    const Vector3& r = packet->ellipsoidRadius;
+    const Vector3 a = face->getFloatCorner(0) / r;
+    const Vector3 b = face->getFloatCorner(1) / r;
+    const Vector3 c = face->getFloatCorner(2) / r;
     collisionDetection->checkTriangle(packet, &a, &b, &c);
+}
+
+void csgObject::checkEveryFace(CollisionPacket* packet) {
+    for (const auto& group : groups)
+        for (const csgPolygon* face : *group)
+            checkFace(packet, face);
+    sweepCounts.nearby += getNumFaces();
+    sweepCounts.tested += getNumFaces();
 }
 
 void csgObject::collide(CollisionPacket* packet) {
     if (!collisionDetection)
         return;
-    // The unit sphere's path in ellipsoid space, back in world space: start and
-    // end, one radius around each.
-    const Vector3& r = packet->ellipsoidRadius;
-    const Vector3 from = packet->basePoint;
-    const Vector3 to = packet->basePoint + packet->velocity;
-    double min[3], max[3];
-    bool usable = !collideWithEveryFace;
-    const float start[3] = {from.x, from.y, from.z};
-    const float end[3] = {to.x, to.y, to.z};
-    const float radius[3] = {r.x, r.y, r.z};
-    for (int k = 0; k < 3 && usable; ++k) {
-        usable =
-            radius[k] > 0.0f && std::isfinite(start[k]) && std::isfinite(end[k]) && std::isfinite(radius[k]);
-        const float reach =
-            1.0f + SWEEP_MARGIN + SWEEP_MARGIN_RELATIVE * std::max(std::fabs(start[k]), std::fabs(end[k]));
-        min[k] = static_cast<double>(std::min(start[k], end[k]) - reach) * radius[k];
-        max[k] = static_cast<double>(std::max(start[k], end[k]) + reach) * radius[k];
-    }
-    if (!usable) {
-        for (const auto& group : groups)
-            for (const csgPolygon* face : *group)
-                checkFace(packet, face);
+    const csgSweepPath path(*packet);
+    if (sweepFaces == SweepFaces::EVERY_FACE || !path.isUsable()) {
+        checkEveryFace(packet);
         return;
     }
-    grid().query(min, max, &nearSweep);
+    if (sweepFaces == SweepFaces::NEAR_BOX) {
+        grid().query(path.boxMin(), path.boxMax(), &nearSweep);
+        sweepCounts.nearby += nearSweep.size();
+    } else {
+        // Most faces of the box cannot be touched, and are dropped: only the
+        // few kept are put in the solid's order, which decides ties.
+        grid().gather(path.boxMin(), path.boxMax(), &nearSweep);
+        sweepCounts.nearby += nearSweep.size();
+        nearSweep.erase(std::remove_if(nearSweep.begin(), nearSweep.end(),
+                                       [&path](const csgPolygon* f) { return !path.mayReach(*f); }),
+                        nearSweep.end());
+        std::sort(nearSweep.begin(), nearSweep.end(), [](const csgPolygon* p, const csgPolygon* q) {
+            return p->getOrderKey() < q->getOrderKey();
+        });
+    }
+    sweepCounts.tested += nearSweep.size();
     for (const csgPolygon* face : nearSweep)
         checkFace(packet, face);
 }

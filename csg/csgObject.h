@@ -48,10 +48,19 @@ public:
 
     int getCollisionType() override;
     // Hands the sweep the faces near it, found through an index of the faces,
-    // in face order: the same contact as handing it every face. Asked to, it
-    // hands every face instead, so the two can be compared.
+    // in face order: the same contact as handing it every face. By default
+    // the faces whose bound meets the sweep's box are handed on only when the
+    // swept ellipsoid can come near them (csgSweepPath); asked to, it hands
+    // every face of the box, or every face, so the three can be compared.
     void collide(CollisionPacket* packet) override;
-    void setCollideWithEveryFace(bool every) { collideWithEveryFace = every; }
+    enum class SweepFaces { NEAR_PATH, NEAR_BOX, EVERY_FACE };
+    void setSweepFaces(SweepFaces faces) { sweepFaces = faces; }
+    // What the sweeps have cost since the solid was made: the faces the index
+    // found near them, and those handed on to the collision module.
+    struct SweepCounts {
+        size_t nearby = 0, tested = 0;
+    };
+    const SweepCounts& getSweepCounts() const { return sweepCounts; }
     csgObject* asCsgObject() override;
     void render() override;
 
@@ -100,6 +109,7 @@ private:
     void rebuildBound();
     void computeVertexNormals();
     void checkFace(CollisionPacket* packet, const csgPolygon* face) const;
+    void checkEveryFace(CollisionPacket* packet);
 
     // Vertices and faces. A face made or destroyed one at a time goes through
     // appendFace or destroyFace, which keep the face grid, the arrays' record
@@ -212,8 +222,9 @@ private:
     // by face. Each face taken in gets the next number of its order key.
     csgFaceGrid faceGrid;
     std::uint64_t nextFaceNumber = 0;
-    bool collideWithEveryFace = false;
+    SweepFaces sweepFaces = SweepFaces::NEAR_PATH;
     std::vector<csgPolygon*> nearSweep;
+    SweepCounts sweepCounts;
 
     Matrix drawMatrix;
     GenBuffersProc glGenBuffersARB = nullptr;

@@ -3,9 +3,11 @@
 #include "csg/csgVertex.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
-csgPolygon::csgPolygon(csgVertex* va, csgVertex* vb, csgVertex* vc) : a(va), b(vb), c(vc), bound(va, vb, vc) {
+csgPolygon::csgPolygon(csgVertex* va, csgVertex* vb, csgVertex* vc) : bound(va, vb, vc), a(va), b(vb), c(vc) {
+    storeFloatCorners();
     a->addFace(this);
     b->addFace(this);
     c->addFace(this);
@@ -30,10 +32,26 @@ void csgPolygon::updatePlane() {
 
 void csgPolygon::updateBound() {
     bound = csgBound(a, b, c);
+    storeFloatCorners();
+}
+
+void csgPolygon::storeFloatCorners() {
+    const csgVertex* corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const Vector3d& p = corners[k]->position;
+        floatCorners[k] = Vector3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+    }
 }
 
 void csgPolygon::computeNormal() {
-    n = (b->position - a->position).cross(c->position - a->position);
+    const Vector3d& pa = a->position;
+    const Vector3d& pb = b->position;
+    const Vector3d& pc = c->position;
+    n = (pb - pa).cross(pc - pa);
+    const double twiceArea = n.length();
+    auto squared = [](const Vector3d& v) { return v.dot(v); };
+    const double longest = std::max(squared(pb - pa), std::max(squared(pc - pb), squared(pa - pc)));
+    aspect = twiceArea > 0.0 ? longest / twiceArea : std::numeric_limits<double>::infinity();
     n.normalize();
 }
 
@@ -66,6 +84,7 @@ void csgPolygon::setCornerNormal(const csgVertex* corner, const Vector3d& normal
 
 void csgPolygon::invert() {
     std::swap(b, c);
+    std::swap(floatCorners[1], floatCorners[2]);
     std::swap(uvB, uvC);
     std::swap(cornerNormals[1], cornerNormals[2]);
     n *= -1.0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Vector2d.h"
+#include "core/Vector3.h"
 #include "core/Vector3d.h"
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
@@ -73,6 +74,13 @@ public:
     void setStatus(int value) { status = value; }
     double getPlaneDistance() const { return d; }
     Vector3d getNormal() const { return n; }
+    // The longest side over the height on it: about 1.15 for the fattest
+    // triangle, large for a sliver.
+    double getAspect() const { return aspect; }
+    // Corner k (0, 1, 2 for a, b, c) rounded to floats, as the collision
+    // sweep takes it: kept here, beside the bound and the plane a sweep reads
+    // first, instead of read through the corner vertices.
+    const Vector3& getFloatCorner(int k) const { return floatCorners[k]; }
     // The normal corner k (0, 1, 2 for a, b, c) is drawn with: the mean of
     // the corner vertex's faces on this face's side of any sharp crease,
     // written by csgVertex::computeNormal.
@@ -81,15 +89,19 @@ public:
 
 private:
     int edgeTest(const Vector3d& point, const Vector3d& edgeStart, const Vector3d& edgeEnd) const;
+    void storeFloatCorners();
 
+    // What a sweep reads of every face near it comes first, together.
+    csgBound bound;
+    Vector3d n;
+    double d = 0.0;
+    double aspect = 0.0;
+    std::uint64_t orderKey = 0;
+    Vector3 floatCorners[3];
     csgVertex* a;
     csgVertex* b;
     csgVertex* c;
     Vector2d uvA, uvB, uvC;
-    double d = 0.0;
-    Vector3d n;
     Vector3d cornerNormals[3];
-    csgBound bound;
-    std::uint64_t orderKey = 0;
     int status = UNKNOWN;
 };

@@ -4,10 +4,14 @@
 #include "core/ModuleManager.h"
 #include "core/SceneNode.h"
 #include "csg/csgObject.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgSweepPath.h"
 #include "support/CsgFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 class csgCollision : public ::testing::Test {
@@ -74,12 +78,14 @@ TEST_F(csgCollision, ACraterLowersTheGroundAtItsCentreOnly) {
     EXPECT_GT(side.x, 2.0f + 2.5f);
 }
 
-// The index hands a sweep only the faces near it, in face order; the contact
-// must be the one a walk over every face finds, ties included. Sweeps of every
-// kind over a cratered piece: drops onto flat ground and into craters (where
-// faces meet at shared edges and corners), sideways into crater walls, long
-// diagonal moves across the piece, slides along the ground, a tall ellipsoid,
-// a move that stays still, and a start far outside the piece.
+// The index hands a sweep only the faces near it, in face order, with or
+// without the planes' test; the contact must be the one a walk over every
+// face finds, ties included. Sweeps of every kind over a cratered piece: drops
+// onto flat ground and into craters (where faces meet at shared edges and
+// corners), sideways into crater walls, long diagonal moves across the piece,
+// slides along the ground, a tall ellipsoid, a move that stays still, a start
+// far outside the piece, and a creature's frame of gravity in and round the
+// craters.
 TEST_F(csgCollision, TheIndexFindsTheContactEveryFaceGives) {
     const Vector3 ball(0.5f, 0.5f, 0.5f);
     EXPECT_NEAR(sweep(ball, Vector3(12, 10, 12), Vector3(0, -30, 0)).y, 0.5f, 0.05f);
@@ -111,15 +117,26 @@ TEST_F(csgCollision, TheIndexFindsTheContactEveryFaceGives) {
                           Vector3(next(-22, 22), next(0.5f, 8), next(-22, 22)),
                           Vector3(next(-15, 15), next(-20, 5), next(-15, 15)), k % 2 == 0});
     }
+    // A creature (radii 2, 5, 2) a little above the ground falls for a frame,
+    // or walks, where the craters put many small faces round it.
+    for (int k = 0; k < 200; ++k) {
+        const Vector3 at(next(-16, 16), 0.0f, next(-16, 16));
+        const Vector3 rest = sweep(Vector3(0.5f, 0.5f, 0.5f), at + Vector3(0, 20, 0), Vector3(0, -40, 0));
+        sweeps.push_back({Vector3(2, 5, 2), rest + Vector3(0, next(4.4f, 4.6f), 0),
+                          k % 4 == 0 ? Vector3(next(-1, 1), -0.3f, next(-1, 1)) : Vector3(0, -0.3f, 0),
+                          k % 4 == 0});
+    }
     root.update();
     CollisionDetection* detection = g_moduleManager->getCollisionDetection();
+    const csgObject::SweepFaces ways[3] = {csgObject::SweepFaces::EVERY_FACE, csgObject::SweepFaces::NEAR_BOX,
+                                           csgObject::SweepFaces::NEAR_PATH};
     int contacts = 0;
     for (size_t i = 0; i < sweeps.size(); ++i) {
         const Sweep& s = sweeps[i];
-        CollisionPacket packets[2];
-        for (int every = 0; every < 2; ++every) {
-            terrain->setCollideWithEveryFace(every == 1);
-            CollisionPacket& p = packets[every];
+        CollisionPacket packets[3];
+        for (int way = 0; way < 3; ++way) {
+            terrain->setSweepFaces(ways[way]);
+            CollisionPacket& p = packets[way];
             p.ellipsoidRadius = s.radius;
             p.worldPosition = s.from;
             p.worldVelocity = s.move;
@@ -128,16 +145,74 @@ TEST_F(csgCollision, TheIndexFindsTheContactEveryFaceGives) {
             else
                 detection->collideAndStop(&p, &root);
         }
-        SCOPED_TRACE("sweep " + std::to_string(i));
-        const CollisionPacket& indexed = packets[0];
-        const CollisionPacket& all = packets[1];
-        ASSERT_EQ(indexed.foundCollision, all.foundCollision);
-        EXPECT_TRUE(indexed.worldPosition == all.worldPosition);
-        if (!all.foundCollision)
-            continue;
-        ++contacts;
-        EXPECT_EQ(indexed.nearestDistance, all.nearestDistance);
-        EXPECT_TRUE(indexed.intersectionPoint == all.intersectionPoint);
+        const CollisionPacket& all = packets[0];
+        contacts += all.foundCollision ? 1 : 0;
+        for (int way = 1; way < 3; ++way) {
+            SCOPED_TRACE("sweep " + std::to_string(i) + ", way " + std::to_string(way));
+            const CollisionPacket& indexed = packets[way];
+            ASSERT_EQ(indexed.foundCollision, all.foundCollision);
+            EXPECT_TRUE(indexed.worldPosition == all.worldPosition);
+            if (!all.foundCollision)
+                continue;
+            EXPECT_EQ(indexed.nearestDistance, all.nearestDistance);
+            EXPECT_TRUE(indexed.intersectionPoint == all.intersectionPoint);
+        }
     }
-    EXPECT_GT(contacts, 80); // the table is about contacts, not misses
+    EXPECT_GT(contacts, 150); // the table is about contacts, not misses
+}
+
+// A face the sweep's path drops must be one the collision module, handed it
+// alone, finds no contact with. Sweeps graze every face of a cratered piece:
+// they start just outside or just inside one radius of its plane, over the
+// face or beyond its corners, and move along it, toward it or away, so the
+// test runs right at the edge of the margins.
+TEST_F(csgCollision, TheSweepsPathDropsOnlyFacesItCannotTouch) {
+    cutCrater(Vector3d(2, 0, 1), 5.0);
+    cutCrater(Vector3d(-9, 1, -6), 3.0);
+    CollisionDetection* detection = g_moduleManager->getCollisionDetection();
+    unsigned state = 777;
+    auto next = [&state](float lo, float hi) {
+        state = state * 1103515245u + 12345u;
+        return lo + (hi - lo) * static_cast<float>((state >> 8) & 0xffff) / 65535.0f;
+    };
+    int dropped = 0, touched = 0;
+    for (unsigned g = 0; g < terrain->getNumGroups(); ++g)
+        for (const csgPolygon* face : *terrain->getGroup(static_cast<int>(g))) {
+            for (int k = 0; k < 6; ++k) {
+                const Vector3 r = k < 3 ? Vector3(2, 5, 2) : Vector3(0.5f, next(0.5f, 2.0f), 0.5f);
+                const float w[3] = {next(-0.3f, 1.0f), next(-0.3f, 1.0f), next(-0.3f, 1.0f)};
+                const float sum = w[0] + w[1] + w[2];
+                Vector3 over;
+                for (int c = 0; c < 3; ++c)
+                    over += face->getFloatCorner(c) * (w[c] / sum);
+                // One radius of the ellipsoid along the face's normal, in the world.
+                const Vector3d n = face->getNormal();
+                const double reach =
+                    std::sqrt(n.x * n.x * r.x * r.x + n.y * n.y * r.y * r.y + n.z * n.z * r.z * r.z);
+                const Vector3 out(static_cast<float>(n.x * reach), static_cast<float>(n.y * reach),
+                                  static_cast<float>(n.z * reach));
+                CollisionPacket packet;
+                packet.ellipsoidRadius = r;
+                packet.basePoint = (over + out * next(0.97f, 1.05f)) / r;
+                const Vector3 move =
+                    k % 2 == 0 ? out * -next(0.0f, 0.05f) : Vector3(next(-1, 1), 0, next(-1, 1));
+                packet.velocity = move / r;
+                packet.normalizedVelocity = packet.velocity;
+                packet.normalizedVelocity.normalize();
+                packet.foundCollision = false;
+                const csgSweepPath path(packet);
+                const Vector3 a = face->getFloatCorner(0) / r;
+                const Vector3 b = face->getFloatCorner(1) / r;
+                const Vector3 c = face->getFloatCorner(2) / r;
+                detection->checkTriangle(&packet, &a, &b, &c);
+                touched += packet.foundCollision ? 1 : 0;
+                if (path.mayReach(*face))
+                    continue;
+                ++dropped;
+                EXPECT_FALSE(packet.foundCollision)
+                    << "a dropped face is touched at distance " << packet.nearestDistance;
+            }
+        }
+    EXPECT_GT(dropped, 100);
+    EXPECT_GT(touched, 100);
 }

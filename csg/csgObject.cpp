@@ -16,6 +16,12 @@
 #include <fstream>
 #include <locale>
 
+namespace {
+// Below this many faces a solid without a grid is walked for the faces near a
+// box: a crater is asked twice per cut, and is cut only once.
+const size_t WALKED_WITHOUT_GRID = 4096;
+} // namespace
+
 csgObject::csgObject() : SceneNode("<no name>") {
     collisionDetection = g_moduleManager ? g_moduleManager->getCollisionDetection() : nullptr;
     localBox->set(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f));
@@ -265,7 +271,11 @@ csgVertex* csgObject::findVertex(const csgVertex* v) const {
 csgVertex* csgObject::getOrAddVertex(csgVertex* v, bool copy) {
     if (csgVertex* found = findVertex(v))
         return found;
-    csgVertex* stored = copy ? new csgVertex(v->position) : v;
+    csgVertex* stored = v;
+    if (copy)
+        stored = vertexPool.make(v->position);
+    else
+        adopted.insert(v);
     addVertex(stored);
     return stored;
 }
@@ -283,9 +293,9 @@ void csgObject::eraseAt(csgFaceGroup* group, int index) {
 csgPolygon* csgObject::addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c) {
     if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
         return nullptr;
-    csgPolygon* face = new csgPolygon(a, b, c);
+    csgPolygon* face = facePool.make(a, b, c);
     if (face->getArea() <= CSG_TOLERANCE) {
-        delete face;
+        facePool.destroy(face);
         debugLog("small polygon .................................................\n");
         return nullptr;
     }
@@ -306,7 +316,7 @@ csgPolygon* csgObject::addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b
 
 void csgObject::clearVertices() {
     for (csgVertex* v : vertices)
-        delete v;
+        destroyVertex(v);
     vertices.clear();
     vertexGrid.clear();
 }
@@ -322,13 +332,34 @@ const csgFaceGrid& csgObject::grid() {
     return faceGrid;
 }
 
+// Without a grid, a solid of a few thousand faces (a crater) is walked: a
+// cut asks it two questions, fewer than would pay for laying a grid out.
+void csgObject::facesMeeting(const csgBound& box, double margin, std::vector<csgPolygon*>* out) {
+    if (faceGrid.isBuilt() || getNumFaces() >= WALKED_WITHOUT_GRID) {
+        grid().query(box, margin, out);
+        return;
+    }
+    out->clear();
+    const double min[3] = {box.xMin - margin, box.yMin - margin, box.zMin - margin};
+    const double max[3] = {box.xMax + margin, box.yMax + margin, box.zMax + margin};
+    if (!(min[0] <= max[0]) || !(min[2] <= max[2]))
+        return;
+    for (const auto& group : groups)
+        for (csgPolygon* f : *group) {
+            const csgBound& b = *f->getBound();
+            if (b.xMin <= max[0] && b.xMax >= min[0] && b.yMin <= max[1] && b.yMax >= min[1] &&
+                b.zMin <= max[2] && b.zMax >= min[2])
+                out->push_back(f);
+        }
+}
+
 void csgObject::clearPolygons() {
     faceGrid.clear();
     arraysLaidOut = false;
     removedSinceLayout.clear();
     for (const auto& group : groups)
         for (csgPolygon* face : *group)
-            delete face;
+            facePool.destroy(face);
     groups.clear();
 }
 
@@ -352,7 +383,14 @@ void csgObject::destroyFace(csgPolygon* face) {
         removedSinceLayout.push_back(face->getOrderKey());
     if (recordingCut)
         cutCorners.insert({face->getA(), face->getB(), face->getC()});
-    delete face;
+    facePool.destroy(face);
+}
+
+void csgObject::destroyVertex(csgVertex* v) {
+    if (!adopted.empty() && adopted.erase(v) != 0)
+        delete v;
+    else
+        vertexPool.destroy(v);
 }
 
 void csgObject::removeFace(csgPolygon*& slot) {

@@ -13,6 +13,7 @@
 #include "core/Vector3d.h"
 #include "csg/csgFaceGrid.h"
 #include "csg/csgFaceGroup.h"
+#include "csg/csgPool.h"
 #include "csg/csgVertexGrid.h"
 
 #include <cstddef>
@@ -128,8 +129,12 @@ private:
     // Destroys the face in slot and empties the slot, for dropEmptySlots.
     void removeFace(csgPolygon*& slot);
     const csgFaceGrid& grid();
+    // The faces whose bound meets box grown by margin, in the solid's order,
+    // through the grid or, on a small solid without one, by walking them.
+    void facesMeeting(const csgBound& box, double margin, std::vector<csgPolygon*>* out);
     std::vector<csgPolygon*> allFaces() const;
     void clearVertices();
+    void destroyVertex(csgVertex* v);
     void clearPolygons();
 
     // The difference: splitting faces.
@@ -198,6 +203,13 @@ private:
     void drawArrays(bool fromBuffers);
 
     CollisionDetection* collisionDetection;
+    // The room of the solid's vertices and faces. Declared before what
+    // holds them, so that it goes last.
+    csgPool<csgVertex> vertexPool;
+    csgPool<csgPolygon> facePool;
+    // Vertices handed in to be kept as they are (getOrAddVertex without a
+    // copy) are deleted as they came, not given back to the pool.
+    std::unordered_set<csgVertex*> adopted;
     std::vector<csgVertex*> vertices;
     // Lookup index over vertices; cleared wherever they move or are removed.
     mutable csgVertexGrid vertexGrid;
@@ -222,6 +234,8 @@ private:
     // by face. Each face taken in gets the next number of its order key.
     csgFaceGrid faceGrid;
     std::uint64_t nextFaceNumber = 0;
+    // The last mark given to a list of faces (csgPolygon::setListMark).
+    std::uint32_t lastListMark = 0;
     SweepFaces sweepFaces = SweepFaces::NEAR_PATH;
     std::vector<csgPolygon*> nearSweep;
     SweepCounts sweepCounts;

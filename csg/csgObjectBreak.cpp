@@ -51,7 +51,7 @@ csgVertex* csgObject::addCutVertex(const Vector3d& point) {
         found->status = BOUNDARY;
         return found;
     }
-    csgVertex* v = new csgVertex(point, BOUNDARY);
+    csgVertex* v = vertexPool.make(point, BOUNDARY);
     addVertex(v);
     return v;
 }
@@ -159,7 +159,7 @@ void csgObject::breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1,
 // not flat, so unlike addFace it is never refused for being small.
 csgPolygon* csgObject::addPieceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c,
                                   const Vector2d& uvA, const Vector2d& uvB, const Vector2d& uvC) {
-    csgPolygon* face = new csgPolygon(a, b, c);
+    csgPolygon* face = facePool.make(a, b, c);
     face->setUvA(uvA);
     face->setUvB(uvB);
     face->setUvC(uvC);

@@ -77,13 +77,23 @@ std::vector<csgPolygon*> csgObject::facesRoundCrater(const csgObject* other) {
 }
 
 void csgObject::seedFromFarFaces(const std::vector<csgPolygon*>& faces) {
-    const std::unordered_set<const csgPolygon*> listed(faces.begin(), faces.end());
+    // The faces of the list carry a mark no other face has.
+    if (++lastListMark == 0) {
+        for (const auto& group : groups)
+            for (csgPolygon* f : *group)
+                f->setListMark(0);
+        lastListMark = 1;
+    }
+    const std::uint32_t mark = lastListMark;
+    for (csgPolygon* face : faces)
+        face->setListMark(mark);
+    const auto isListed = [mark](const csgPolygon* f) { return f->getListMark() == mark; };
     std::vector<csgVertex*> seeds;
     for (const csgPolygon* face : faces)
         for (csgVertex* corner : {face->getA(), face->getB(), face->getC()})
             if (corner->status == UNKNOWN &&
                 std::any_of(corner->faces.begin(), corner->faces.end(),
-                            [&listed](const csgPolygon* f) { return listed.count(f) == 0; }))
+                            [&isListed](const csgPolygon* f) { return !isListed(f); }))
                 seeds.push_back(corner);
     for (csgVertex* seed : seeds)
         if (seed->status == UNKNOWN)
@@ -167,13 +177,12 @@ csgPolygon* csgObject::copyFace(const csgPolygon* src) {
     csgVertex* corner[3];
     const csgVertex* from[3] = {src->getA(), src->getB(), src->getC()};
     for (int k = 0; k < 3; ++k) {
-        csgVertex* copy = new csgVertex(from[k]->position, from[k]->status);
-        if (csgVertex* found = findVertex(copy)) {
-            delete copy;
+        const csgVertex probe(from[k]->position, from[k]->status);
+        if (csgVertex* found = findVertex(&probe)) {
             corner[k] = found;
         } else {
-            addVertex(copy);
-            corner[k] = copy;
+            corner[k] = vertexPool.make(from[k]->position, from[k]->status);
+            addVertex(corner[k]);
         }
     }
     // A piece that a break kept however small is copied alike, or the wall
@@ -269,7 +278,7 @@ void csgObject::resetAfterDifference() {
     size_t kept = 0;
     for (csgVertex* v : vertices) {
         if (v->faces.empty()) {
-            delete v;
+            destroyVertex(v);
             continue;
         }
         v->resetAfterDifference();
@@ -331,6 +340,6 @@ void csgObject::dropVertices(const std::unordered_set<csgVertex*>& doomed) {
     }
     for (csgVertex* v : doomed) {
         vertexGrid.forget(v);
-        delete v;
+        destroyVertex(v);
     }
 }

@@ -46,16 +46,16 @@ const int MAX_BREAK_DEPTH = 64;
 const double REACH_MARGIN = 10 * CSG_TOLERANCE;
 
 // The faces of a solid that can cross a face within the bound, in the solid's
-// order: every face is looked at, or only those its grid finds near the
-// bound, which are the same ones.
+// order: every face is looked at, or only those found near the bound (grown
+// by twice the reach), which are the same ones.
 std::vector<csgPolygon*> facesWithin(const csgBound& bound,
                                      const std::vector<std::unique_ptr<csgFaceGroup>>& groups,
-                                     const csgFaceGrid* grid) {
+                                     const std::vector<csgPolygon*>* nearBound) {
     csgBound reach = bound;
     reach.grow(REACH_MARGIN);
     std::vector<csgPolygon*> near;
-    if (grid) {
-        grid->query(bound, 2 * REACH_MARGIN, &near);
+    if (nearBound) {
+        near = *nearBound;
         near.erase(std::remove_if(near.begin(), near.end(),
                                   [&reach](const csgPolygon* f) { return !f->getBound()->overlap(&reach); }),
                    near.end());
@@ -148,13 +148,16 @@ void csgObject::splitFaces(csgObject* other) {
     // the far ones changes nothing.
     const bool local =
         stitchReach != StitchReach::WHOLE_SOLID && other->stitchReach != StitchReach::WHOLE_SOLID;
+    std::vector<csgPolygon*> nearBound;
+    if (local)
+        other->facesMeeting(*bound, 2 * REACH_MARGIN, &nearBound);
     const std::vector<csgPolygon*> candidates =
-        facesWithin(*bound, other->groups, local ? &other->grid() : nullptr);
+        facesWithin(*bound, other->groups, local ? &nearBound : nullptr);
     // Keys, read before any face breaks: the walk destroys faces it visits.
     std::vector<std::uint64_t> nearOwnKeys;
     if (local) {
         std::vector<csgPolygon*> nearOwn;
-        grid().query(*other->bound, 2 * REACH_MARGIN, &nearOwn);
+        facesMeeting(*other->bound, 2 * REACH_MARGIN, &nearOwn);
         for (const csgPolygon* f : nearOwn)
             nearOwnKeys.push_back(f->getOrderKey());
     }

@@ -72,6 +72,10 @@ public:
     static const int GROUP_SHIFT = 48;
     int getStatus() const { return status; }
     void setStatus(int value) { status = value; }
+    // A mark a pass over a list of faces leaves, to tell a face of the list
+    // from any other without a lookup; the solid hands out the marks.
+    std::uint32_t getListMark() const { return listMark; }
+    void setListMark(std::uint32_t mark) { listMark = mark; }
     double getPlaneDistance() const { return d; }
     Vector3d getNormal() const { return n; }
     // The longest side over the height on it: about 1.15 for the fattest
@@ -104,4 +108,5 @@ private:
     Vector2d uvA, uvB, uvC;
     Vector3d cornerNormals[3];
     int status = UNKNOWN;
+    std::uint32_t listMark = 0;
 };

@@ -10,27 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 
 namespace {
-typedef std::pair<const csgVertex*, const csgVertex*> Edge;
-
-struct EdgeHash {
-    size_t operator()(const Edge& e) const {
-        const size_t h = std::hash<const void*>()(e.first);
-        return h ^ (std::hash<const void*>()(e.second) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-    }
-};
-
-struct CornersHash {
-    size_t operator()(const std::array<const csgVertex*, 3>& key) const {
-        const EdgeHash pair;
-        return pair({key[0], key[1]}) ^ (std::hash<const void*>()(key[2]) * 31);
-    }
-};
-
 // At most this many rounds of stitching. A round breaks a face at one open
 // edge only, so a face cracked on all three of its edges takes three rounds;
 // the rounds stop early at the first that finds nothing to break.
@@ -67,10 +50,21 @@ bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
 
 // How often each directed edge round the cut is used by a face. An edge away
 // from the cut is not in the table and counts as matched by its reverse.
+// The table is one flat array probed in a row: the mends count some thousand
+// edges a round, and a node per edge was most of a round's cost.
 class EdgeCounts {
 public:
+    struct Entry {
+        const csgVertex* from;
+        const csgVertex* to;
+        int count;
+    };
+
     template <typename Places, typename NearCut> EdgeCounts(const Places& places, NearCut nearCut) {
-        counts.reserve(3 * places.size());
+        size_t room = 16;
+        while (room < 6 * places.size())
+            room *= 2;
+        slots.assign(room, Entry{nullptr, nullptr, 0});
         for (const auto& place : places) {
             const csgPolygon* f = place.face();
             const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
@@ -78,23 +72,64 @@ public:
                 const csgVertex* from = corner[k];
                 const csgVertex* to = corner[(k + 1) % 3];
                 if (nearCut(from) || nearCut(to))
-                    ++counts[{from, to}];
+                    ++slotOf(from, to).count;
             }
         }
     }
-    bool counted(const csgVertex* from, const csgVertex* to) const { return counts.count({from, to}) != 0; }
+    bool counted(const csgVertex* from, const csgVertex* to) const { return countOf(from, to) != 0; }
     int countOf(const csgVertex* from, const csgVertex* to) const {
-        const auto found = counts.find({from, to});
-        return found == counts.end() ? 0 : found->second;
+        for (size_t i = firstSlot(from, to);; i = (i + 1) & (slots.size() - 1)) {
+            const Entry& e = slots[i];
+            if (e.count == 0)
+                return 0;
+            if (e.from == from && e.to == to)
+                return e.count;
+        }
     }
     // Used more often than its reverse; never for an edge away from the cut.
     bool overused(const csgVertex* from, const csgVertex* to) const {
         return counted(from, to) && countOf(from, to) > countOf(to, from);
     }
-    const std::unordered_map<Edge, int, EdgeHash>& all() const { return counts; }
+    // Each counted edge once, in no particular order.
+    template <typename Visit> void forEach(Visit visit) const {
+        for (const Entry& e : slots)
+            if (e.count != 0)
+                visit(e);
+    }
+    template <typename Test> bool any(Test test) const {
+        for (const Entry& e : slots)
+            if (e.count != 0 && test(e))
+                return true;
+        return false;
+    }
 
 private:
-    std::unordered_map<Edge, int, EdgeHash> counts;
+    // Vertices sit at aligned addresses, so the low bits of a pointer say
+    // nothing: both are mixed through every bit before a slot is chosen.
+    size_t firstSlot(const csgVertex* from, const csgVertex* to) const {
+        std::uint64_t x = reinterpret_cast<std::uintptr_t>(from) * 0x9e3779b97f4a7c15ull;
+        x ^= reinterpret_cast<std::uintptr_t>(to);
+        x ^= x >> 29;
+        x *= 0xbf58476d1ce4e5b9ull;
+        x ^= x >> 32;
+        return static_cast<size_t>(x) & (slots.size() - 1);
+    }
+    // An edge's entry, made with a count of zero when it is new: the table
+    // holds at most a third of its slots, so a free one is always found.
+    Entry& slotOf(const csgVertex* from, const csgVertex* to) {
+        for (size_t i = firstSlot(from, to);; i = (i + 1) & (slots.size() - 1)) {
+            Entry& e = slots[i];
+            if (e.count == 0) {
+                e.from = from;
+                e.to = to;
+                return e;
+            }
+            if (e.from == from && e.to == to)
+                return e;
+        }
+    }
+
+    std::vector<Entry> slots;
 };
 } // namespace
 
@@ -121,15 +156,7 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::facesNearCut() const {
 
 std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::placesNearCut() const {
     std::vector<FacePlace> places;
-    const bool whole = surface.wholeSolid();
-    std::unordered_set<const csgPolygon*> reached;
-    if (!whole) {
-        for (const csgVertex* v : surface.cutCorners())
-            reached.insert(v->faces.begin(), v->faces.end());
-        if (reached.empty())
-            return places;
-    }
-    if (whole) {
+    if (surface.wholeSolid()) {
         places.reserve(numFaces());
         for (const auto& group : surface.faceGroups())
             for (size_t i = 0; i < group->size(); ++i)
@@ -137,12 +164,14 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::placesNearCut() const {
         return places;
     }
     // Round the cut, each face's place is found from its order key: the
-    // groups are sorted by it.
+    // groups are sorted by it. A face met at several corners is listed once
+    // the keys are in order.
     std::vector<std::pair<std::uint64_t, const csgPolygon*>> keyed;
-    keyed.reserve(reached.size());
-    for (const csgPolygon* f : reached)
-        keyed.push_back({f->getOrderKey(), f});
+    for (const csgVertex* v : surface.cutCorners())
+        for (const csgPolygon* f : v->faces)
+            keyed.push_back({f->getOrderKey(), f});
     std::sort(keyed.begin(), keyed.end());
+    keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
     places.reserve(keyed.size());
     for (const auto& entry : keyed) {
         csgFaceGroup* group = surface.faceGroups()[entry.second->getGroupNumber()].get();
@@ -185,18 +214,22 @@ void csgSurfaceMend::dropEmptySlotsOf(const std::vector<FacePlace>& places) {
 bool csgSurfaceMend::stitchRound() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
-    std::unordered_set<Edge, EdgeHash> open;
-    std::set<csgVertex*> ends;
-    for (const auto& entry : edges.all())
-        if (!edges.counted(entry.first.second, entry.first.first)) {
-            open.insert(entry.first);
-            ends.insert(const_cast<csgVertex*>(entry.first.first));
-            ends.insert(const_cast<csgVertex*>(entry.first.second));
+    const auto open = [&edges](const csgVertex* from, const csgVertex* to) {
+        return edges.counted(from, to) && !edges.counted(to, from);
+    };
+    // The corners of the open edges, each once, in a fixed order.
+    std::vector<csgVertex*> ends;
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        if (open(e.from, e.to)) {
+            ends.push_back(const_cast<csgVertex*>(e.from));
+            ends.push_back(const_cast<csgVertex*>(e.to));
         }
-    if (open.empty()) {
+    });
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    if (ends.empty()) {
         settledAt = changes;
-        overusedWhenSettled = std::any_of(edges.all().begin(), edges.all().end(),
-                                          [](const auto& entry) { return entry.second > 1; });
+        overusedWhenSettled = edges.any([](const EdgeCounts::Entry& e) { return e.count > 1; });
         return false;
     }
 
@@ -208,7 +241,7 @@ bool csgSurfaceMend::stitchRound() {
         for (int k = 0; k < 3; ++k) {
             csgVertex* from = corner[k];
             csgVertex* to = corner[(k + 1) % 3];
-            if (!open.count({from, to}))
+            if (!open(from, to))
                 continue;
             csgVertex* apex = corner[(k + 2) % 3];
             std::vector<std::pair<double, csgVertex*>> onEdge;
@@ -259,20 +292,30 @@ bool csgSurfaceMend::stitchRound() {
 // that a chain of breaks near the tolerance made twice is kept once.
 void csgSurfaceMend::dropDoubledFaces() {
     const std::vector<FacePlace> places = facesNearCut();
-    std::unordered_map<std::array<const csgVertex*, 3>, std::vector<FacePlace>, CornersHash> byCorners;
-    for (const FacePlace& place : places) {
-        const csgPolygon* f = place.face();
-        std::array<const csgVertex*, 3> key = {f->getA(), f->getB(), f->getC()};
-        std::sort(key.begin(), key.end());
-        byCorners[key].push_back(place);
+    // Faces with the same three corners, in any order, lie next to each
+    // other once sorted by their corners; each run keeps the faces' order.
+    struct Corners {
+        std::array<const csgVertex*, 3> key;
+        size_t place;
+        bool operator<(const Corners& o) const { return key != o.key ? key < o.key : place < o.place; }
+    };
+    std::vector<Corners> byCorners;
+    byCorners.reserve(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        const csgPolygon* f = places[i].face();
+        Corners c{{f->getA(), f->getB(), f->getC()}, i};
+        std::sort(c.key.begin(), c.key.end());
+        byCorners.push_back(c);
     }
+    std::sort(byCorners.begin(), byCorners.end());
     bool dropped = false;
-    for (auto& entry : byCorners) {
-        std::vector<FacePlace>& same = entry.second;
-        for (size_t p = 0; p < same.size(); ++p)
-            for (size_t q = p + 1; q < same.size(); ++q) {
-                csgPolygon*& f = same[p].face();
-                csgPolygon*& g = same[q].face();
+    for (size_t first = 0, last = 0; first < byCorners.size(); first = last) {
+        while (last < byCorners.size() && byCorners[last].key == byCorners[first].key)
+            ++last;
+        for (size_t p = first; p < last; ++p)
+            for (size_t q = p + 1; q < last; ++q) {
+                csgPolygon*& f = places[byCorners[p].place].face();
+                csgPolygon*& g = places[byCorners[q].place].face();
                 if (!f || !g)
                     continue;
                 const bool twin = sameCorners(f, g, false);
@@ -300,12 +343,12 @@ bool csgSurfaceMend::weldCrackCorners() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     std::unordered_set<const csgVertex*> loose;
-    for (const auto& entry : edges.all()) {
-        if (entry.second != 1 || edges.countOf(entry.first.second, entry.first.first) != 1) {
-            loose.insert(entry.first.first);
-            loose.insert(entry.first.second);
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        if (e.count != 1 || edges.countOf(e.to, e.from) != 1) {
+            loose.insert(e.from);
+            loose.insert(e.to);
         }
-    }
+    });
     if (loose.empty())
         return false;
     // In vertex-list order, so the same solid always welds the same way.
@@ -380,14 +423,14 @@ void csgSurfaceMend::fillSlits() {
     const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
     std::unordered_map<csgVertex*, csgVertex*> next;
     std::unordered_set<csgVertex*> forked;
-    for (const auto& entry : edges.all()) {
-        if (entry.second != 1 || edges.counted(entry.first.second, entry.first.first))
-            continue;
-        csgVertex* from = const_cast<csgVertex*>(entry.first.first);
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        if (e.count != 1 || edges.counted(e.to, e.from))
+            return;
+        csgVertex* from = const_cast<csgVertex*>(e.from);
         if (next.count(from))
             forked.insert(from);
-        next[from] = const_cast<csgVertex*>(entry.first.second);
-    }
+        next[from] = const_cast<csgVertex*>(e.to);
+    });
     std::unordered_set<csgVertex*> done;
     for (csgVertex* v : surface.vertexList()) {
         if (!next.count(v) || done.count(v))
@@ -448,8 +491,6 @@ bool csgSurfaceMend::hasLooseEdges() const {
     if (settledAt == changes)
         return overusedWhenSettled;
     const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
-    for (const auto& entry : edges.all())
-        if (entry.second > 1 || !edges.counted(entry.first.second, entry.first.first))
-            return true;
-    return false;
+    return edges.any(
+        [&edges](const EdgeCounts::Entry& e) { return e.count > 1 || !edges.counted(e.to, e.from); });
 }

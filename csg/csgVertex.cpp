@@ -15,7 +15,7 @@ csgVertex::csgVertex(double x, double y, double z, int initialStatus)
 // stack flat however many vertices it reaches.
 void csgVertex::mark(int newStatus) {
     status = newStatus;
-    std::vector<csgVertex*> pending(1, this);
+    csgSmallList<csgVertex*, 32> pending(1, this);
     while (!pending.empty()) {
         csgVertex* current = pending.back();
         pending.pop_back();
@@ -50,7 +50,11 @@ bool shareEdgeAt(const csgVertex* v, const csgPolygon* f, const csgPolygon* g) {
     return false;
 }
 
-size_t rootOf(std::vector<size_t>& parent, size_t i) {
+// The fans of a vertex are small: the lists of one shading fit on the stack.
+const unsigned FAN = 16;
+typedef csgSmallList<size_t, FAN> Sides;
+
+size_t rootOf(Sides& parent, size_t i) {
     while (parent[i] != i)
         i = parent[i] = parent[parent[i]];
     return i;
@@ -68,9 +72,9 @@ size_t rootOf(std::vector<size_t>& parent, size_t i) {
 // and it is drawn with the vertex's normal.
 void csgVertex::computeCornerNormals() {
     const size_t count = faces.size();
-    std::vector<size_t> side(count);
-    std::vector<char> sliver(count);
-    std::vector<const csgPolygon*> slivers;
+    Sides side(count, 0);
+    csgSmallList<char, FAN> sliver(count, 0);
+    csgSmallList<const csgPolygon*, FAN> slivers;
     for (size_t i = 0; i < count; ++i) {
         side[i] = i;
         sliver[i] = faces[i]->isSliver();
@@ -91,8 +95,8 @@ void csgVertex::computeCornerNormals() {
             if (!sliver[i] && !sliver[j] && faces[i]->getNormal().dot(faces[j]->getNormal()) >= CREASE_COS &&
                 neighbours(i, j))
                 side[rootOf(side, i)] = rootOf(side, j);
-    std::vector<Vector3d> sum(count, Vector3d(0.0, 0.0, 0.0));
-    std::vector<char> seen(count);
+    csgSmallList<Vector3d, FAN> sum(count, Vector3d(0.0, 0.0, 0.0));
+    csgSmallList<char, FAN> seen(count, 0);
     size_t sides = 0;
     for (size_t i = 0; i < count; ++i) {
         if (sliver[i])
@@ -114,29 +118,23 @@ void csgVertex::computeCornerNormals() {
 }
 
 namespace {
-// A corner of a terrain's triangles has about six neighbours: room for them
-// is taken at once, not in the four steps of a list growing from one.
-const size_t TYPICAL_NEIGHBOURS = 8;
-
-template <typename T> bool listed(const std::vector<T*>& list, const T* item) {
+template <typename List, typename T> bool listed(const List& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-template <typename T> void addOnce(std::vector<T*>& list, T* item) {
+template <typename List, typename T> void addOnce(List& list, T* item) {
     if (!listed(list, item))
         list.push_back(item);
 }
 
-template <typename T> void removeFrom(std::vector<T*>& list, const T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
+template <typename List, typename T> void removeFrom(List& list, const T* item) {
+    const auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end())
-        list.erase(it);
+        list.eraseAt(static_cast<size_t>(it - list.begin()));
 }
 } // namespace
 
 void csgVertex::addAdjacentVertex(csgVertex* v) {
-    if (adjacentVertices.capacity() == 0)
-        adjacentVertices.reserve(TYPICAL_NEIGHBOURS);
     addOnce(adjacentVertices, v);
 }
 
@@ -155,9 +153,10 @@ void csgVertex::removeAdjacentVertex(const csgVertex* v) {
 // twice its faces, it is not moved on every cut that passes by.
 void csgVertex::resetAfterDifference() {
     status = UNKNOWN;
-    std::vector<csgVertex*>().swap(adjacentVertices);
-    if (faces.capacity() >= 2 * faces.size() && faces.capacity() > 0)
-        faces.shrink_to_fit();
+    adjacentVertices.clear();
+    adjacentVertices.shrinkToFit();
+    if (faces.capacity() >= 2 * faces.size())
+        faces.shrinkToFit();
 }
 
 void csgVertex::addFace(csgPolygon* face) {

@@ -6,9 +6,9 @@
 
 #include "core/Vector3d.h"
 #include "csg/csgConstants.h"
+#include "csg/csgSmallList.h"
 
 #include <cstdint>
-#include <vector>
 
 class csgPolygon;
 
@@ -44,10 +44,14 @@ public:
     Vector3d position;
     Vector3d normal;
     int status;
-    std::vector<csgVertex*> adjacentVertices;
-    std::vector<csgPolygon*> faces;
+    // Most vertices have six neighbours and six faces or so; a few more fit
+    // inside before a list takes room on the heap.
+    csgSmallList<csgVertex*, 6> adjacentVertices;
+    csgSmallList<csgPolygon*, 8> faces;
     // Set by the solid's vertex lookup grid: grows along the vertex list.
     std::uint64_t gridNumber = 0;
+    // The next vertex in the same cell of that grid.
+    csgVertex* gridNext = nullptr;
 
 private:
     void computeCornerNormals();

@@ -3,13 +3,16 @@
 // every cut point and copied corner of a difference asks. It borrows the list
 // and indexes it lazily: vertices appended since the last lookup are picked up
 // by the next one. A vertex taken out of the list must be forgotten first;
-// moving or reordering vertices needs clear().
+// moving or reordering vertices needs clear(). The cells are one flat table,
+// each holding the first of its vertices, which link on to the next through
+// csgVertex::gridNext: indexing a cut's new vertices takes no heap block per
+// vertex or per cell.
 #pragma once
 
 #include "core/Vector3d.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class csgVertex;
@@ -27,22 +30,30 @@ public:
 
 private:
     struct Cell {
-        std::int64_t x, y, z;
+        std::int32_t x, y, z;
         bool operator==(const Cell& other) const { return x == other.x && y == other.y && z == other.z; }
     };
-    struct CellHash {
-        std::size_t operator()(const Cell& c) const;
+    struct Slot {
+        Cell cell;
+        csgVertex* first;
+        bool used;
     };
 
-    static std::int64_t cellCoordinate(double value);
+    static std::int32_t cellCoordinate(double value);
     static Cell cellOf(const Vector3d& p);
+    static std::size_t hashOf(const Cell& c);
     void indexNewVertices(const std::vector<csgVertex*>& vertices);
+    // The cell's slot, or null when no vertex was ever filed there.
+    Slot* slotOf(const Cell& c);
+    Slot& slotMadeFor(const Cell& c);
+    void grow();
 
     // Each indexed vertex carries a number that grows along the list
     // (csgVertex::gridNumber), so the lowest of several matches is the first
     // in the list however the list has shrunk since. Numbers below
     // firstNumber were given before the last clear() and mean nothing.
-    std::unordered_map<Cell, std::vector<csgVertex*>, CellHash> cells;
+    std::vector<Slot> slots;
+    std::size_t usedSlots = 0;
     std::size_t indexed = 0;
     std::uint64_t nextNumber = 1;
     std::uint64_t firstNumber = 1;

@@ -138,17 +138,28 @@ const std::vector<std::uint32_t>& csgFaceBoxes::within(const double min[3], cons
         for (int y = from[1]; y <= to[1]; ++y)
             for (int x = from[0]; x <= to[0]; ++x)
                 addBox(boxIndex(x, y, z));
-    const auto meets = [&](std::uint32_t i) {
-        const Bound& b = bounds[i];
-        for (int a = 0; a < 3; ++a)
-            if (!(b.min[a] <= max[a] && b.max[a] >= min[a]))
-                return false;
-        return true;
-    };
-    found.erase(std::remove_if(found.begin(), found.end(), [&](std::uint32_t i) { return !meets(i); }),
-                found.end());
+    found.erase(
+        std::remove_if(found.begin(), found.end(), [&](std::uint32_t i) { return !meets(i, min, max); }),
+        found.end());
     std::sort(found.begin(), found.end());
     return found;
+}
+
+void csgFaceBoxes::within(const std::uint32_t* from, const std::uint32_t* to, const double min[3],
+                          const double max[3], std::vector<std::uint32_t>* out) const {
+    // Without boxes every question finds every face.
+    const bool filed = count[0] != 0;
+    for (const std::uint32_t* i = from; i != to; ++i)
+        if (!filed || meets(*i, min, max))
+            out->push_back(*i);
+}
+
+bool csgFaceBoxes::meets(std::uint32_t number, const double min[3], const double max[3]) const {
+    const Bound& b = bounds[number];
+    for (int a = 0; a < 3; ++a)
+        if (!(b.min[a] <= max[a] && b.max[a] >= min[a]))
+            return false;
+    return true;
 }
 
 const std::vector<std::uint32_t>& csgFaceBoxes::along(const Vector3d& start,

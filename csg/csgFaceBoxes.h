@@ -30,6 +30,12 @@ public:
     // The numbers of the faces whose bound meets the box [min, max],
     // ascending; valid until the next question.
     const std::vector<std::uint32_t>& within(const double min[3], const double max[3]) const;
+    // Of the numbers [from, to), ascending as within answered them for a box
+    // that holds [min, max], those within would answer for [min, max],
+    // appended to out in their order: a face whose bound meets the smaller
+    // box meets the larger one, so none is missing.
+    void within(const std::uint32_t* from, const std::uint32_t* to, const double min[3], const double max[3],
+                std::vector<std::uint32_t>* out) const;
 
 private:
     struct Bound {
@@ -38,6 +44,7 @@ private:
     // The boxes [lo, hi] along one axis that the span [a, b] reaches.
     void boxesOf(int axis, double a, double b, int* lo, int* hi) const;
     size_t boxIndex(int x, int y, int z) const;
+    bool meets(std::uint32_t number, const double min[3], const double max[3]) const;
     void addBox(size_t k) const;
     void everyFace() const;
     bool nextStamp() const;

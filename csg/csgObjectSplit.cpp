@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -100,34 +99,143 @@ private:
     size_t next = 0;
 };
 
+// The other solid's faces each visited face is tested against, by their
+// numbers in the boxes, in the other solid's order. A broken face's list is
+// kept for its pieces, which are visited later: a piece whose reach lies
+// within its parent's takes the parent's list, filtered by its own reach,
+// instead of asking the boxes again, and gets the same faces, as a face that
+// meets the piece's reach meets the parent's. The pieces this split makes
+// are told apart by their face number, from firstPiece on.
+class CandidateLists {
+public:
+    CandidateLists(const csgFaceBoxes& near, std::uint64_t firstPiece) : near(near), firstPiece(firstPiece) {}
+
+    // How many breaks led to face f.
+    int depthOf(const csgPolygon* f) const {
+        const Piece* piece = pieceOf(f);
+        return piece ? piece->depth : 0;
+    }
+    // Gathers the candidates of face f, whose reach is [min, max].
+    void visit(const csgPolygon* f, const double min[3], const double max[3]) {
+        visitFirst = entries.size();
+        visitList = NO_LIST;
+        const Piece* piece = pieceOf(f);
+        const List* parent = piece && piece->list != NO_LIST ? &lists[piece->list] : nullptr;
+        if (parent && holds(*parent, min, max)) {
+            // Room first: the filter reads the parent's entries while it appends.
+            entries.reserve(entries.size() + parent->count);
+            const std::uint32_t* from = entries.data() + parent->first;
+            near.within(from, from + parent->count, min, max, &entries);
+        } else {
+            const std::vector<std::uint32_t>& found = near.within(min, max);
+            entries.insert(entries.end(), found.begin(), found.end());
+        }
+        for (int a = 0; a < 3; ++a) {
+            visitMin[a] = min[a];
+            visitMax[a] = max[a];
+        }
+    }
+    // The visited face's candidates, valid until the next visit.
+    size_t size() const { return entries.size() - visitFirst; }
+    std::uint32_t operator[](size_t j) const { return entries[visitFirst + j]; }
+    // A piece the visited face broke into, with the breaks that led to it;
+    // it keeps the visit's list.
+    void tookPiece(const csgPolygon* f, int depth) {
+        if (visitList == NO_LIST) {
+            visitList = lists.size();
+            lists.push_back({visitFirst,
+                             size(),
+                             {visitMin[0], visitMin[1], visitMin[2]},
+                             {visitMax[0], visitMax[1], visitMax[2]}});
+        }
+        const std::uint64_t number = numberOf(f) - firstPiece;
+        if (number >= pieces.size())
+            pieces.resize(number + 1);
+        pieces[number] = {depth, visitList};
+    }
+    // A visit that broke nothing leaves nothing behind.
+    void endVisit() {
+        if (visitList == NO_LIST)
+            entries.resize(visitFirst);
+    }
+
+private:
+    static constexpr size_t NO_LIST = static_cast<size_t>(-1);
+    struct List {
+        size_t first, count;
+        double min[3], max[3];
+    };
+    struct Piece {
+        int depth = 0;
+        size_t list = NO_LIST;
+    };
+
+    static std::uint64_t numberOf(const csgPolygon* f) {
+        return f->getOrderKey() & ((std::uint64_t(1) << csgPolygon::GROUP_SHIFT) - 1);
+    }
+    const Piece* pieceOf(const csgPolygon* f) const {
+        const std::uint64_t number = numberOf(f);
+        if (number < firstPiece || number - firstPiece >= pieces.size())
+            return nullptr;
+        return &pieces[number - firstPiece];
+    }
+    static bool holds(const List& list, const double min[3], const double max[3]) {
+        for (int a = 0; a < 3; ++a)
+            if (!(list.min[a] <= min[a] && max[a] <= list.max[a]))
+                return false;
+        return true;
+    }
+
+    const csgFaceBoxes& near;
+    const std::uint64_t firstPiece;
+    std::vector<std::uint32_t> entries;
+    std::vector<List> lists;
+    std::vector<Piece> pieces;
+    size_t visitFirst = 0;
+    size_t visitList = NO_LIST;
+    double visitMin[3] = {0.0, 0.0, 0.0};
+    double visitMax[3] = {0.0, 0.0, 0.0};
+};
+
 // The stretch of a line that lies in both faces of a crossing pair: the cut
-// one solid's face makes on the other's.
+// one solid's face makes on the other's, with the unit vector along it when
+// it is long enough to have a direction.
 struct CutStretch {
     Vector3d start;
     Vector3d end;
+    Vector3d along;
+    bool hasDirection = false;
 };
 
 CutStretch sharedStretch(const csgSegment& own, const csgSegment& other) {
     const bool otherStartsLater = other.getStartDistance() > own.getStartDistance();
     const bool otherEndsSooner = other.getEndDistance() < own.getEndDistance();
-    return {otherStartsLater ? other.getStartPosition() : own.getStartPosition(),
-            otherEndsSooner ? other.getEndPosition() : own.getEndPosition()};
+    CutStretch s;
+    s.start = otherStartsLater ? other.getStartPosition() : own.getStartPosition();
+    s.end = otherEndsSooner ? other.getEndPosition() : own.getEndPosition();
+    const Vector3d run = s.end - s.start;
+    const double length = run.length();
+    s.hasDirection = length > CSG_TOLERANCE;
+    if (s.hasDirection)
+        s.along = run / length;
+    return s;
 }
 
 // Distance of p from the line through the stretch, signed by the side of the
 // plane with the given normal that p lies on.
 double sideOfStretch(const Vector3d& p, const CutStretch& s, const Vector3d& normal) {
-    Vector3d run = s.end - s.start;
-    const double length = run.length();
-    if (!(length > CSG_TOLERANCE))
+    if (!s.hasDirection)
         return 0.0;
-    return (p - s.start).cross(run / length).dot(normal);
+    return (p - s.start).cross(s.along).dot(normal);
 }
 
 bool straddles(const CutStretch& s, const CutStretch& line, const Vector3d& normal) {
     const double a = sideOfStretch(s.start, line, normal);
-    const double b = sideOfStretch(s.end, line, normal);
-    return (a > CSG_TOLERANCE && b < -CSG_TOLERANCE) || (a < -CSG_TOLERANCE && b > CSG_TOLERANCE);
+    if (a > CSG_TOLERANCE)
+        return sideOfStretch(s.end, line, normal) < -CSG_TOLERANCE;
+    if (a < -CSG_TOLERANCE)
+        return sideOfStretch(s.end, line, normal) > CSG_TOLERANCE;
+    return false;
 }
 
 // The cuts of one solid's surface on a face of the other meet only at their
@@ -137,6 +245,33 @@ bool straddles(const CutStretch& s, const CutStretch& line, const Vector3d& norm
 bool stretchesCross(const CutStretch& s, const CutStretch& t, const Vector3d& normal) {
     return straddles(s, t, normal) && straddles(t, s, normal);
 }
+
+// The cuts made so far on each face of the other solid, by the face's number,
+// in one list: each cut links to the one made before it on the same face.
+class CutsOnFaces {
+public:
+    explicit CutsOnFaces(size_t faces) : latest(faces, NONE) {}
+
+    bool crossesEarlier(std::uint32_t face, const CutStretch& cut, const Vector3d& normal) const {
+        for (std::uint32_t k = latest[face]; k != NONE; k = cuts[k].before)
+            if (stretchesCross(cuts[k].stretch, cut, normal))
+                return true;
+        return false;
+    }
+    void add(std::uint32_t face, const CutStretch& cut) {
+        cuts.push_back({cut, latest[face]});
+        latest[face] = static_cast<std::uint32_t>(cuts.size() - 1);
+    }
+
+private:
+    static constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
+    struct Cut {
+        CutStretch stretch;
+        std::uint32_t before;
+    };
+    std::vector<std::uint32_t> latest;
+    std::vector<Cut> cuts;
+};
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {
@@ -165,11 +300,11 @@ void csgObject::splitFaces(csgObject* other) {
     // order; the other solid's faces do not change while this one's break.
     csgFaceBoxes near;
     near.file(std::vector<const csgPolygon*>(candidates.begin(), candidates.end()));
-    std::unordered_map<const csgPolygon*, int> depth;
+    CandidateLists candidatesOf(near, nextFaceNumber);
     // Each face of other's cuts so far, to tell a surface that passes through
     // itself: a crater cut there would break every face it meets along every
     // crossing line, into hundreds of slivers that no classification can sort.
-    std::vector<std::vector<CutStretch>> cutsOn(near.size());
+    CutsOnFaces cutsOn(near.size());
     for (size_t groupNumber = 0; groupNumber < groups.size(); ++groupNumber) {
         csgFaceGroup* g = groups[groupNumber].get();
         std::vector<std::uint64_t> nearKeys;
@@ -183,17 +318,17 @@ void csgObject::splitFaces(csgObject* other) {
         while (i < g->size()) {
             csgPolygon* f1 = (*g)[i];
             bool broken = false;
-            const auto known = depth.find(f1);
-            const int f1Depth = known == depth.end() ? 0 : known->second;
+            const int f1Depth = candidatesOf.depthOf(f1);
             if (budget > 0 && f1Depth < MAX_BREAK_DEPTH && f1->getBound()->overlap(other->bound.get())) {
                 // Grown, so that a face a break reproduced within the
                 // tolerance meets no candidate the question left out.
                 const csgBound& b = *f1->getBound();
                 const double min[3] = {b.xMin - REACH_MARGIN, b.yMin - REACH_MARGIN, b.zMin - REACH_MARGIN};
                 const double max[3] = {b.xMax + REACH_MARGIN, b.yMax + REACH_MARGIN, b.zMax + REACH_MARGIN};
-                const std::vector<std::uint32_t>& nearFace = near.within(min, max);
-                for (size_t j = 0; j < nearFace.size() && !broken; ++j) {
-                    const csgPolygon* f2 = near.face(nearFace[j]);
+                candidatesOf.visit(f1, min, max);
+                for (size_t j = 0; j < candidatesOf.size() && !broken; ++j) {
+                    const std::uint32_t f2Number = candidatesOf[j];
+                    const csgPolygon* f2 = near.face(f2Number);
                     if (!f1->getBound()->overlap(f2->getBound()))
                         continue;
                     const int s1 = sideOf(f2->distance(f1->getA()));
@@ -212,13 +347,11 @@ void csgObject::splitFaces(csgObject* other) {
                     if (!seg1.intersect(&seg2))
                         continue;
                     const CutStretch cut = sharedStretch(seg1, seg2);
-                    std::vector<CutStretch>& cutsOnF2 = cutsOn[nearFace[j]];
-                    for (const CutStretch& earlier : cutsOnF2)
-                        if (stretchesCross(earlier, cut, f2->getNormal())) {
-                            crossesItself = true;
-                            return;
-                        }
-                    cutsOnF2.push_back(cut);
+                    if (cutsOn.crossesEarlier(f2Number, cut, f2->getNormal())) {
+                        crossesItself = true;
+                        return;
+                    }
+                    cutsOn.add(f2Number, cut);
                     const size_t sizeBefore = g->size();
                     splitFace(g, static_cast<int>(i), &seg1, &seg2);
                     if ((*g)[i] == f1)
@@ -226,7 +359,7 @@ void csgObject::splitFaces(csgObject* other) {
                     --budget;
                     // The pieces are the last ones of the group now.
                     for (size_t k = sizeBefore - 1; k < g->size(); ++k)
-                        depth[(*g)[k]] = f1Depth + 1;
+                        candidatesOf.tookPiece((*g)[k], f1Depth + 1);
                     if (f1->equals(g->back())) {
                         // The break only reproduced the face: keep one of
                         // the two at index i and go on with the next f2.
@@ -243,6 +376,7 @@ void csgObject::splitFaces(csgObject* other) {
                         broken = true;
                     }
                 }
+                candidatesOf.endVisit();
             }
             // A broken face is replaced at index i by the next one to visit.
             if (!broken)

@@ -374,7 +374,26 @@ void csgObject::appendFace(csgFaceGroup* group, csgPolygon* face) {
     if (own != groups.end())
         faceGrid.add(face);
     if (recordingCut)
-        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+        recordCutCorners(face);
+}
+
+void csgObject::recordCutCorner(csgVertex* v) {
+    if (v->cutCorner)
+        return;
+    v->cutCorner = true;
+    cutCorners.push_back(v);
+}
+
+void csgObject::recordCutCorners(const csgPolygon* face) {
+    recordCutCorner(face->getA());
+    recordCutCorner(face->getB());
+    recordCutCorner(face->getC());
+}
+
+void csgObject::releaseCutCorners() {
+    for (csgVertex* v : cutCorners)
+        v->cutCorner = false;
+    std::vector<csgVertex*>().swap(cutCorners);
 }
 
 void csgObject::destroyFace(csgPolygon* face) {
@@ -382,7 +401,7 @@ void csgObject::destroyFace(csgPolygon* face) {
     if (arraysLaidOut)
         removedSinceLayout.push_back(face->getOrderKey());
     if (recordingCut)
-        cutCorners.insert({face->getA(), face->getB(), face->getC()});
+        recordCutCorners(face);
     facePool.destroy(face);
 }
 
@@ -417,8 +436,8 @@ public:
     explicit MendSurface(csgObject& solid) : solid(solid) {}
     const std::vector<std::unique_ptr<csgFaceGroup>>& faceGroups() const override { return solid.groups; }
     const std::vector<csgVertex*>& vertexList() const override { return solid.vertices; }
-    const std::unordered_set<csgVertex*>& cutCorners() const override { return solid.cutCorners; }
-    void markCut(csgVertex* v) override { solid.cutCorners.insert(v); }
+    const std::vector<csgVertex*>& cutCorners() const override { return solid.cutCorners; }
+    void markCut(csgVertex* v) override { solid.recordCutCorner(v); }
     bool wholeSolid() const override { return solid.stitchReach == StitchReach::WHOLE_SOLID; }
     void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                   const Vector2d& uvB, const Vector2d& uvC) override {

@@ -135,6 +135,9 @@ private:
     std::vector<csgPolygon*> allFaces() const;
     void clearVertices();
     void destroyVertex(csgVertex* v);
+    void recordCutCorner(csgVertex* v);
+    void recordCutCorners(const csgPolygon* face);
+    void releaseCutCorners();
     void clearPolygons();
 
     // The difference: splitting faces.
@@ -221,10 +224,11 @@ private:
     bool crossesItself = false;
     // While a difference runs: the corners of every face it made or destroyed
     // in this solid. The faces round them are all the mends need to look at,
-    // and they are the only vertices whose normals change.
+    // and they are the only vertices whose normals change. Each is listed
+    // once, marked while listed (csgVertex::cutCorner).
     bool recordingCut = false;
     StitchReach stitchReach = StitchReach::NEAR_CUT;
-    std::unordered_set<csgVertex*> cutCorners;
+    std::vector<csgVertex*> cutCorners;
     // While a difference runs: the vertices whose status or neighbours it
     // set, and those it made; the only ones it must reset or may drop.
     std::vector<csgVertex*> classifiedVertices;

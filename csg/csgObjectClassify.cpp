@@ -220,7 +220,7 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     mendSurface();
     recordingCut = false;
     const std::vector<csgVertex*> reshade = verticesToReshade();
-    release(&cutCorners);
+    releaseCutCorners();
     if (whole)
         resetAfterDifference();
     else

@@ -141,7 +141,7 @@ size_t csgSurfaceMend::numFaces() const {
 }
 
 bool csgSurfaceMend::isNearCut(const csgVertex* v) const {
-    return surface.wholeSolid() || surface.cutCorners().count(const_cast<csgVertex*>(v)) != 0;
+    return surface.wholeSolid() || v->cutCorner;
 }
 
 // In group order, as the mends have always visited them: the order decides

@@ -46,8 +46,9 @@ public:
     public:
         virtual const std::vector<std::unique_ptr<csgFaceGroup>>& faceGroups() const = 0;
         virtual const std::vector<csgVertex*>& vertexList() const = 0;
-        // The corners of every face this difference made or destroyed.
-        virtual const std::unordered_set<csgVertex*>& cutCorners() const = 0;
+        // The corners of every face this difference made or destroyed, each
+        // once; while listed, each is marked (csgVertex::cutCorner).
+        virtual const std::vector<csgVertex*>& cutCorners() const = 0;
         // A vertex a weld moves, whose faces are looked at from then on.
         virtual void markCut(csgVertex* v) = 0;
         virtual bool wholeSolid() const = 0;

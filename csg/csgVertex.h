@@ -44,6 +44,9 @@ public:
     Vector3d position;
     Vector3d normal;
     int status;
+    // Listed in its solid's record of the cut under way: a corner of a face
+    // the cut made or destroyed.
+    bool cutCorner = false;
     // Most vertices have six neighbours and six faces or so; a few more fit
     // inside before a list takes room on the heap.
     csgSmallList<csgVertex*, 6> adjacentVertices;

@@ -118,12 +118,13 @@ void csgFaceBoxes::everyFace() const {
         found.push_back(static_cast<std::uint32_t>(i));
 }
 
-void csgFaceBoxes::addBox(size_t k) const {
+template <typename Keep> void csgFaceBoxes::addBox(size_t k, Keep keep) const {
     for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
         const std::uint32_t i = entries[e];
         if (faceStamp[i] != stamp) {
             faceStamp[i] = stamp;
-            found.push_back(i);
+            if (keep(i))
+                found.push_back(i);
         }
     }
 }
@@ -137,10 +138,7 @@ const std::vector<std::uint32_t>& csgFaceBoxes::within(const double min[3], cons
     for (int z = from[2]; z <= to[2]; ++z)
         for (int y = from[1]; y <= to[1]; ++y)
             for (int x = from[0]; x <= to[0]; ++x)
-                addBox(boxIndex(x, y, z));
-    found.erase(
-        std::remove_if(found.begin(), found.end(), [&](std::uint32_t i) { return !meets(i, min, max); }),
-        found.end());
+                addBox(boxIndex(x, y, z), [&](std::uint32_t i) { return meets(i, min, max); });
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -199,7 +197,7 @@ const std::vector<std::uint32_t>& csgFaceBoxes::along(const Vector3d& start,
         deltaT[a] = boxSize / std::fabs(step[a]);
     }
     for (int visits = count[0] + count[1] + count[2] + 3; visits > 0; --visits) {
-        addBox(boxIndex(at[0], at[1], at[2]));
+        addBox(boxIndex(at[0], at[1], at[2]), [](std::uint32_t) { return true; });
         const int a = nextT[0] <= nextT[1] ? (nextT[0] <= nextT[2] ? 0 : 2) : (nextT[1] <= nextT[2] ? 1 : 2);
         if (!(nextT[a] <= tMax))
             break;

@@ -45,7 +45,8 @@ private:
     void boxesOf(int axis, double a, double b, int* lo, int* hi) const;
     size_t boxIndex(int x, int y, int z) const;
     bool meets(std::uint32_t number, const double min[3], const double max[3]) const;
-    void addBox(size_t k) const;
+    // Adds the faces of box k not found yet that keep (a face's number) takes.
+    template <typename Keep> void addBox(size_t k, Keep keep) const;
     void everyFace() const;
     bool nextStamp() const;
 

@@ -86,9 +86,17 @@ public:
         while (next < nearKeys.size() && nearKeys[next] < key)
             ++next;
         const std::uint64_t target = next < nearKeys.size() ? nearKeys[next] : tailStart;
-        const auto at =
-            std::lower_bound(group->begin() + static_cast<std::ptrdiff_t>(i), group->end(), target,
-                             [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
+        // The next near face is often only a few places on: steps that grow
+        // from i bracket it before the search.
+        size_t lo = i, hi = i;
+        for (size_t step = 1; hi < group->size() && (*group)[hi]->getOrderKey() < target; step *= 2) {
+            lo = hi + 1;
+            hi = lo + step;
+        }
+        const auto at = std::lower_bound(
+            group->begin() + static_cast<std::ptrdiff_t>(lo),
+            group->begin() + static_cast<std::ptrdiff_t>(std::min(hi, group->size())), target,
+            [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
         return static_cast<size_t>(at - group->begin());
     }
 

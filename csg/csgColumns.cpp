@@ -41,16 +41,16 @@ bool csgColumns::layOut(double minX, double minZ, double maxX, double maxZ, size
     return true;
 }
 
-int csgColumns::column(double value, double origin, int count) const {
-    const double at = std::floor((value - origin) / cellSize);
+int csgColumns::slot(double value, double origin, double size, int count) {
+    const double at = std::floor((value - origin) / size);
     if (!(at >= 0.0))
         return 0;
     return at >= count - 1 ? count - 1 : static_cast<int>(at);
 }
 
 csgColumns::Span csgColumns::spanOf(double xMin, double zMin, double xMax, double zMax) const {
-    return {column(xMin, originX, countX), column(xMax, originX, countX), column(zMin, originZ, countZ),
-            column(zMax, originZ, countZ)};
+    return {slot(xMin, originX, cellSize, countX), slot(xMax, originX, cellSize, countX),
+            slot(zMin, originZ, cellSize, countZ), slot(zMax, originZ, cellSize, countZ)};
 }
 
 void csgColumns::addSpan(const Span& span) const {

@@ -24,6 +24,11 @@ public:
     Span spanOf(double xMin, double zMin, double xMax, double zMax) const;
     Span all() const { return {0, countX - 1, 0, countZ - 1}; }
     size_t index(int x, int z) const { return static_cast<size_t>(z) * countX + x; }
+    double getCellSize() const { return cellSize; }
+    // The slot of value among count slots of the given size from origin,
+    // those beyond either end in the end slots: a box's span of slots, taken
+    // the same way for everything filed and every question, never misses.
+    static int slot(double value, double origin, double size, int count);
     // The column indices the ray from start along direction crosses while
     // it is between the heights low and high (those of the faces filed),
     // each once, widened so that rounding never loses a face a point of the
@@ -32,7 +37,6 @@ public:
                                                double high) const;
 
 private:
-    int column(double value, double origin, int count) const;
     void addSpan(const Span& span) const;
 
     double originX = 0.0, originZ = 0.0, cellSize = 1.0;

@@ -2,6 +2,7 @@
 
 #include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgSweepPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +14,16 @@ namespace {
 const double FACES_PER_COLUMN = 4.0;
 // Laid out again once the faces are this many times those it was laid out for.
 const size_t OUTGROWN = 4;
+// Bands about as high as a column is wide, but no more band cells than this
+// many per face laid out for: a tall piece gets higher bands.
+const double BAND_CELLS_PER_FACE = 2.0;
 
-float roundedDown(double value) {
-    const float f = static_cast<float>(value);
-    return static_cast<double>(f) > value ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
-}
-
-float roundedUp(double value) {
-    const float f = static_cast<float>(value);
-    return static_cast<double>(f) < value ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+// The least and greatest coordinate k of three corners.
+inline void cornerRange(const Vector3 (&corners)[3], int k, float* lo, float* hi) {
+    auto along = [k](const Vector3& v) { return k == 0 ? v.x : (k == 1 ? v.y : v.z); };
+    const float a = along(corners[0]), b = along(corners[1]), c = along(corners[2]);
+    *lo = std::min(a, std::min(b, c));
+    *hi = std::max(a, std::max(b, c));
 }
 
 bool meets(const csgBound& b, const double min[3], const double max[3]) {
@@ -34,7 +36,8 @@ void csgFaceGrid::clear() {
     built = false;
     columns.clear();
     cells.clear();
-    cellFiled.clear();
+    bandCells.clear();
+    bandCount = 1;
     count = 0;
     laidOutFor = 0;
 }
@@ -59,9 +62,36 @@ void csgFaceGrid::build(const std::vector<csgPolygon*>& faces) {
     if (!columns.layOut(minX, minZ, maxX, maxZ, faces.size(), FACES_PER_COLUMN))
         columns.layOut(0.0, 0.0, 0.0, 0.0, 1, 1.0);
     cells.assign(columns.size(), {});
-    cellFiled.assign(columns.size(), {});
+    layOutBands(faces);
     for (csgPolygon* f : faces)
         add(f);
+}
+
+void csgFaceGrid::layOutBands(const std::vector<csgPolygon*>& faces) {
+    double bottom = faces[0]->getBound()->yMin, top = faces[0]->getBound()->yMax;
+    for (const csgPolygon* f : faces) {
+        bottom = std::min(bottom, f->getBound()->yMin);
+        top = std::max(top, f->getBound()->yMax);
+    }
+    const double height = top - bottom;
+    const double most =
+        std::max(1.0, BAND_CELLS_PER_FACE * static_cast<double>(faces.size()) / columns.size());
+    const double wanted = std::ceil(height / columns.getCellSize());
+    bandOrigin = bottom;
+    bandCount = 1;
+    bandHeight = 1.0;
+    if (std::isfinite(height) && height > 0.0 && wanted > 1.0) {
+        bandCount = static_cast<int>(std::min(wanted, most));
+        bandHeight = height / bandCount;
+    }
+    bandCells.assign(columns.size() * bandCount, {});
+}
+
+csgFaceGrid::Bands csgFaceGrid::bandsOf(double yMin, double yMax) const {
+    if (!(yMin <= yMax))
+        return {0, bandCount - 1};
+    return {csgColumns::slot(yMin, bandOrigin, bandHeight, bandCount),
+            csgColumns::slot(yMax, bandOrigin, bandHeight, bandCount)};
 }
 
 csgColumns::Span csgFaceGrid::spanOf(const csgPolygon* face) const {
@@ -85,13 +115,15 @@ void csgFaceGrid::add(csgPolygon* face) {
         return;
     }
     const csgColumns::Span s = spanOf(face);
-    const Filed filed = filedOf(face, s);
+    const csgBound& b = *face->getBound();
+    const Bands y = bandsOf(b.yMin, b.yMax);
+    const Filed filed = filedOf(face, s, y.y0);
     for (int z = s.z0; z <= s.z1; ++z)
         for (int x = s.x0; x <= s.x1; ++x) {
             cells[columns.index(x, z)].push_back(face);
-            cellFiled[columns.index(x, z)].push_back(filed);
+            for (int band = y.y0; band <= y.y1; ++band)
+                bandCells[cellOf(x, z, band)].push_back(filed);
         }
-    const csgBound& b = *face->getBound();
     low = count == 0 ? b.yMin : std::min(low, b.yMin);
     high = count == 0 ? b.yMax : std::max(high, b.yMax);
     ++count;
@@ -101,19 +133,26 @@ void csgFaceGrid::remove(const csgPolygon* face) {
     if (!built || !columns.isLaidOut())
         return;
     const csgColumns::Span s = spanOf(face);
+    const Bands y = bandsOf(face->getBound()->yMin, face->getBound()->yMax);
     bool found = false;
     for (int z = s.z0; z <= s.z1; ++z)
         for (int x = s.x0; x <= s.x1; ++x) {
             std::vector<csgPolygon*>& cell = cells[columns.index(x, z)];
-            std::vector<Filed>& filed = cellFiled[columns.index(x, z)];
             const auto at = std::find(cell.begin(), cell.end(), face);
             if (at == cell.end())
                 continue;
-            filed[at - cell.begin()] = filed.back();
-            filed.pop_back();
             *at = cell.back();
             cell.pop_back();
             found = true;
+            for (int band = y.y0; band <= y.y1; ++band) {
+                std::vector<Filed>& filed = bandCells[cellOf(x, z, band)];
+                const auto record = std::find_if(filed.begin(), filed.end(),
+                                                 [face](const Filed& f) { return f.face == face; });
+                if (record == filed.end())
+                    continue;
+                *record = filed.back();
+                filed.pop_back();
+            }
         }
     if (found)
         --count;
@@ -137,31 +176,78 @@ void csgFaceGrid::query(const double min[3], const double max[3], std::vector<cs
     inSolidOrder(out);
 }
 
-void csgFaceGrid::gather(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const {
-    out->clear();
+template <typename Visit>
+void csgFaceGrid::eachFiled(const double min[3], const double max[3], Visit visit) const {
     if (!columns.isLaidOut() || !(min[0] <= max[0]) || !(min[2] <= max[2]))
         return;
     const csgColumns::Span s = columns.spanOf(min[0], min[2], max[0], max[2]);
+    const Bands y = bandsOf(min[1], max[1]);
     for (int z = s.z0; z <= s.z1; ++z)
-        for (int x = s.x0; x <= s.x1; ++x) {
-            const std::vector<csgPolygon*>& cell = cells[columns.index(x, z)];
-            const std::vector<Filed>& filed = cellFiled[columns.index(x, z)];
-            for (size_t k = 0; k < cell.size(); ++k) {
-                const Filed& b = filed[k];
-                if (std::max(b.x0, s.x0) == x && std::max(b.z0, s.z0) == z && b.min[0] <= max[0] &&
-                    b.max[0] >= min[0] && b.min[1] <= max[1] && b.max[1] >= min[1] && b.min[2] <= max[2] &&
-                    b.max[2] >= min[2] && meets(*cell[k]->getBound(), min, max))
-                    out->push_back(cell[k]);
-            }
-        }
+        for (int x = s.x0; x <= s.x1; ++x)
+            for (int band = y.y0; band <= y.y1; ++band)
+                for (const Filed& f : bandCells[cellOf(x, z, band)])
+                    if (std::max<int>(f.x0, s.x0) == x && std::max<int>(f.z0, s.z0) == z &&
+                        std::max<int>(f.y0, y.y0) == band)
+                        visit(f);
 }
 
-csgFaceGrid::Filed csgFaceGrid::filedOf(const csgPolygon* face, const csgColumns::Span& span) {
-    const csgBound& b = *face->getBound();
-    return {{roundedDown(b.xMin), roundedDown(b.yMin), roundedDown(b.zMin)},
-            {roundedUp(b.xMax), roundedUp(b.yMax), roundedUp(b.zMax)},
-            span.x0,
-            span.z0};
+void csgFaceGrid::gather(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const {
+    out->clear();
+    eachFiled(min, max, [&](const Filed& f) {
+        if (mayMeet(f, min, max) && meets(*f.face->getBound(), min, max))
+            out->push_back(f.face);
+    });
+}
+
+size_t csgFaceGrid::nearPath(const csgSweepPath& path, std::vector<csgPolygon*>* out) const {
+    const double* min = path.boxMin();
+    const double* max = path.boxMax();
+    size_t found = 0;
+    keyed.clear();
+    eachFiled(min, max, [&](const Filed& f) {
+        // The collision module takes the float corners: a face whose
+        // corners all lie beyond one side of the box cannot be touched.
+        for (int k = 0; k < 3; ++k) {
+            float lo, hi;
+            cornerRange(f.corners, k, &lo, &hi);
+            if (hi < min[k] || lo > max[k])
+                return;
+        }
+        ++found;
+        if (path.mayReach(f.corners, f.planeIsSure))
+            keyed.push_back({f.key, f.face});
+    });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& p, const Keyed& q) { return p.key < q.key; });
+    out->clear();
+    for (const Keyed& k : keyed)
+        out->push_back(k.face);
+    return found;
+}
+
+csgFaceGrid::Filed csgFaceGrid::filedOf(csgPolygon* face, const csgColumns::Span& span, int y0) {
+    return {{face->getFloatCorner(0), face->getFloatCorner(1), face->getFloatCorner(2)},
+            csgSweepPath::planeIsSure(*face),
+            face->getOrderKey(),
+            face,
+            static_cast<std::int16_t>(span.x0),
+            static_cast<std::int16_t>(span.z0),
+            static_cast<std::int16_t>(y0)};
+}
+
+// A float corner lies within half a unit in the last place of the double
+// one: widened by a whole unit (relative, and absolute for the smallest
+// numbers) the corners' bounds hold the face's bound.
+bool csgFaceGrid::mayMeet(const Filed& filed, const double min[3], const double max[3]) {
+    const double ROUNDING = std::ldexp(1.0, -23);
+    const double TINY = 1e-37;
+    for (int k = 0; k < 3; ++k) {
+        float lo, hi;
+        cornerRange(filed.corners, k, &lo, &hi);
+        if (lo - (std::fabs(lo) * ROUNDING + TINY) > max[k] ||
+            hi + (std::fabs(hi) * ROUNDING + TINY) < min[k])
+            return false;
+    }
+    return true;
 }
 
 void csgFaceGrid::query(const csgBound& box, double margin, std::vector<csgPolygon*>* out) const {

@@ -7,6 +7,7 @@
 // read a ray's columns directly and settle ties themselves.
 #pragma once
 
+#include "core/Vector3.h"
 #include "core/Vector3d.h"
 #include "csg/csgColumns.h"
 
@@ -16,6 +17,7 @@
 
 class csgBound;
 class csgPolygon;
+class csgSweepPath;
 
 class csgFaceGrid {
 public:
@@ -29,9 +31,14 @@ public:
     // Every face whose bound meets the box [min, max], in the solid's order.
     void query(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const;
     void query(const csgBound& box, double margin, std::vector<csgPolygon*>* out) const;
-    // The same faces, each once, in no order: for a caller that keeps few of
-    // them and puts only those in order.
+    // The same faces, each once, in no order.
     void gather(const double min[3], const double max[3], std::vector<csgPolygon*>* out) const;
+    // The faces a collision sweep can touch, in the solid's order: of those
+    // whose corners (as the collision module takes them) reach into the
+    // path's box, those the path may reach (csgSweepPath). Read from the
+    // grid's own records, without a look at the faces themselves, which lie
+    // all over the heap. Gives back how many the box held.
+    size_t nearPath(const csgSweepPath& path, std::vector<csgPolygon*>* out) const;
     // The columns the ray from start along direction crosses between the
     // lowest and highest face filed: every face the ray can meet is in one
     // of them, a face spanning several in each. Valid until the next call.
@@ -41,6 +48,13 @@ public:
 private:
     csgColumns::Span spanOf(const csgPolygon* face) const;
     void inSolidOrder(std::vector<csgPolygon*>* faces) const;
+    // The bands a height range covers; every band for a range that is none.
+    struct Bands {
+        int y0, y1;
+    };
+    Bands bandsOf(double yMin, double yMax) const;
+    void layOutBands(const std::vector<csgPolygon*>& faces);
+    size_t cellOf(int x, int z, int y) const { return columns.index(x, z) * bandCount + y; }
 
     bool built = false;
     csgColumns columns;
@@ -49,17 +63,32 @@ private:
     // The heights of every face filed since the grid was laid out.
     double low = 0.0, high = 0.0;
     std::vector<std::vector<csgPolygon*>> cells;
-    // Beside each cell, its faces in the same order as a box's question reads
-    // them: the bound as floats rounded outward and the first column the face
-    // is filed in. The question reads them in a row, finds each face once (in
-    // the first column both spans share), and looks at a face only when its
-    // float bound meets the box.
+    // Each column cut into bands of height, for a box's question: a column
+    // over a crater holds the faces of every height (walls, floors, the
+    // piece's bottom), of which a creature's box meets a few. A band cell
+    // holds its faces as the questions read them, in one cache line each:
+    // the corners as the collision module takes them, whether a sweep may
+    // trust their plane (csgSweepPath), its order key, the face, and the first cell of its span.
+    // A question reads them in a row and finds each face once (in the first
+    // cell both spans share).
+    double bandOrigin = 0.0, bandHeight = 1.0;
+    int bandCount = 1;
     struct Filed {
-        float min[3], max[3];
-        int x0, z0;
+        Vector3 corners[3];
+        bool planeIsSure;
+        std::uint64_t key;
+        csgPolygon* face;
+        std::int16_t x0, z0, y0;
     };
-    std::vector<std::vector<Filed>> cellFiled;
-    static Filed filedOf(const csgPolygon* face, const csgColumns::Span& span);
+    std::vector<std::vector<Filed>> bandCells;
+    static Filed filedOf(csgPolygon* face, const csgColumns::Span& span, int y0);
+    // Whether a record's face may meet the box: its corners' bounds, widened
+    // by their rounding to floats, so that no face whose bound meets the box
+    // is passed over.
+    static bool mayMeet(const Filed& filed, const double min[3], const double max[3]);
+    // Calls visit with every record in a cell of the box's span whose face is
+    // filed there first.
+    template <typename Visit> void eachFiled(const double min[3], const double max[3], Visit visit) const;
     struct Keyed {
         std::uint64_t key;
         csgPolygon* face;

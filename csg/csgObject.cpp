@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <locale>
 
 namespace {
@@ -217,6 +218,43 @@ void csgObject::computeVertexNormals() {
 // ---------------------------------------------------------------------------
 // Collision
 
+namespace {
+// The faces are handed over in the solid's order, which settles ties, but
+// most of them need not be: the face nearest the start is tried first on a
+// copy of the packet, and a face that cannot come as near as its contact (or
+// one recorded already) is passed over, as it could neither replace nor tie
+// with it. Nothing comes nearer than a contact recorded at 0.
+template <typename Check>
+void checkNearestFirst(CollisionPacket* packet, const csgSweepPath& path,
+                       const std::vector<csgPolygon*>& faces, Check checkFace) {
+    const csgPolygon* likeliest = nullptr;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const csgPolygon* face : faces) {
+        const double possible = path.nearestPossible(*face);
+        if (!likeliest || possible < nearest) {
+            likeliest = face;
+            nearest = possible;
+        }
+    }
+    double bound = std::numeric_limits<double>::infinity();
+    if (likeliest) {
+        CollisionPacket trial = *packet;
+        trial.foundCollision = false;
+        checkFace(&trial, likeliest);
+        if (trial.foundCollision)
+            bound = trial.nearestDistance;
+    }
+    for (const csgPolygon* face : faces) {
+        if (packet->foundCollision && packet->nearestDistance == 0.0)
+            return;
+        const double within = packet->foundCollision ? std::min(bound, packet->nearestDistance) : bound;
+        if (within < std::numeric_limits<double>::infinity() && !path.mayComeAsNear(*face, within))
+            continue;
+        checkFace(packet, face);
+    }
+}
+} // namespace
+
 void csgObject::checkFace(CollisionPacket* packet, const csgPolygon* face) const {
     const Vector3& r = packet->ellipsoidRadius;
     const Vector3 a = face->getFloatCorner(0) / r;
@@ -245,18 +283,17 @@ void csgObject::collide(CollisionPacket* packet) {
         grid().query(path.boxMin(), path.boxMax(), &nearSweep);
         sweepCounts.nearby += nearSweep.size();
     } else {
-        // Most faces of the box cannot be touched, and are dropped: only the
-        // few kept are put in the solid's order, which decides ties.
-        grid().gather(path.boxMin(), path.boxMax(), &nearSweep);
-        sweepCounts.nearby += nearSweep.size();
-        nearSweep.erase(std::remove_if(nearSweep.begin(), nearSweep.end(),
-                                       [&path](const csgPolygon* f) { return !path.mayReach(*f); }),
-                        nearSweep.end());
-        std::sort(nearSweep.begin(), nearSweep.end(), [](const csgPolygon* p, const csgPolygon* q) {
-            return p->getOrderKey() < q->getOrderKey();
-        });
+        // Most faces of the box cannot be touched, and are dropped from the
+        // grid's own records: only the few kept are put in the solid's order,
+        // which decides ties, and looked at.
+        sweepCounts.nearby += grid().nearPath(path, &nearSweep);
     }
     sweepCounts.tested += nearSweep.size();
+    if (sweepFaces == SweepFaces::NEAR_PATH) {
+        checkNearestFirst(packet, path, nearSweep,
+                          [this](CollisionPacket* p, const csgPolygon* face) { checkFace(p, face); });
+        return;
+    }
     for (const csgPolygon* face : nearSweep)
         checkFace(packet, face);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Float rounding of the corners and of the sweep's roots stays far below
@@ -17,6 +18,61 @@ const float SWEEP_MARGIN_RELATIVE = 1e-4f;
 // corner: up to this ratio that stays inside the margins; a thinner face is
 // kept whatever its plane.
 const double THINNEST_PLANE = 100.0;
+// The recorded distance is a float product of a root and the path's length.
+const double NEAREST_SLACK = 1e-5;
+
+double dot3(const double* u, const double* v) {
+    return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+}
+
+// The squared distance from p to the triangle's nearest point: a corner, a
+// point of an edge, or the point over the inside. NaN when the triangle has
+// no extent; the caller then keeps the face.
+double squaredDistanceToTriangle(const double p[3], const double (&t)[3][3]) {
+    double ab[3], ac[3], ap[3], bp[3], cp[3];
+    for (int j = 0; j < 3; ++j) {
+        ab[j] = t[1][j] - t[0][j];
+        ac[j] = t[2][j] - t[0][j];
+        ap[j] = p[j] - t[0][j];
+        bp[j] = p[j] - t[1][j];
+        cp[j] = p[j] - t[2][j];
+    }
+    auto squaredTo = [p](const double(&base)[3], const double* step, double along) {
+        double sum = 0.0;
+        for (int j = 0; j < 3; ++j) {
+            const double gap = p[j] - (base[j] + along * step[j]);
+            sum += gap * gap;
+        }
+        return sum;
+    };
+    const double d1 = dot3(ab, ap), d2 = dot3(ac, ap);
+    if (d1 <= 0.0 && d2 <= 0.0)
+        return dot3(ap, ap);
+    const double d3 = dot3(ab, bp), d4 = dot3(ac, bp);
+    if (d3 >= 0.0 && d4 <= d3)
+        return dot3(bp, bp);
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0)
+        return squaredTo(t[0], ab, d1 / (d1 - d3));
+    const double d5 = dot3(ab, cp), d6 = dot3(ac, cp);
+    if (d6 >= 0.0 && d5 <= d6)
+        return dot3(cp, cp);
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0)
+        return squaredTo(t[0], ac, d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0.0 && d4 - d3 >= 0.0 && d5 - d6 >= 0.0) {
+        const double bc[3] = {t[2][0] - t[1][0], t[2][1] - t[1][1], t[2][2] - t[1][2]};
+        return squaredTo(t[1], bc, (d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
+    const double scale = 1.0 / (va + vb + vc);
+    double sum = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        const double gap = ap[j] - ab[j] * (vb * scale) - ac[j] * (vc * scale);
+        sum += gap * gap;
+    }
+    return sum;
+}
 } // namespace
 
 csgSweepPath::csgSweepPath(const CollisionPacket& packet) {
@@ -35,51 +91,87 @@ csgSweepPath::csgSweepPath(const CollisionPacket& packet) {
         widest = std::max(widest, axisReach);
         min[k] = static_cast<double>(std::min(first[k], last[k]) - axisReach) * axes[k];
         max[k] = static_cast<double>(std::max(first[k], last[k]) + axisReach) * axes[k];
-        start[k] = static_cast<double>(first[k]) * axes[k];
-        end[k] = static_cast<double>(last[k]) * axes[k];
-        radius[k] = axes[k];
         inverse[k] = 1.0 / axes[k];
         this->from[k] = first[k];
         along[k] = static_cast<double>(last[k]) - first[k];
         alongSquared += along[k] * along[k];
     }
     reach = widest;
+    halfLength = 0.5 * std::sqrt(alongSquared);
+}
+
+bool csgSweepPath::planeIsSure(const csgPolygon& face) {
+    return face.getAspect() <= THINNEST_PLANE;
 }
 
 bool csgSweepPath::mayReach(const csgPolygon& face) const {
-    if (!usable || !(face.getAspect() <= THINNEST_PLANE))
-        return true;
-    return reachesPlane(face) && reachesCorners(face);
-}
-
-// The ellipsoid centred at p reaches the plane n.x + d = 0 (n a unit vector)
-// when |n.p + d| is at most |r n|, its extent along n; the distance is linear
-// along the path, so the ends decide.
-bool csgSweepPath::reachesPlane(const csgPolygon& face) const {
-    const Vector3d n = face.getNormal();
-    const double d = face.getPlaneDistance();
-    const double atStart = n.x * start[0] + n.y * start[1] + n.z * start[2] + d;
-    const double atEnd = n.x * end[0] + n.y * end[1] + n.z * end[2] + d;
-    const double ex = radius[0] * n.x, ey = radius[1] * n.y, ez = radius[2] * n.z;
-    const double limit = reach * std::sqrt(ex * ex + ey * ey + ez * ez);
-    return !(atStart > limit && atEnd > limit) && !(atStart < -limit && atEnd < -limit);
+    const Vector3 corners[3] = {face.getFloatCorner(0), face.getFloatCorner(1), face.getFloatCorner(2)};
+    return mayReach(corners, planeIsSure(face));
 }
 
 // Every contact the collision module finds with a face lies on the triangle
-// of its float corners divided by the radii (one through the plane lies off
-// it by the rounding of their cross product, which a face no thinner than
-// THINNEST_PLANE keeps far inside the margins), one unit from the sphere's
-// centre: within the ball round the corners' mean that holds them, grown by
-// the reach. The corners are taken here in double, within a float rounding of
-// the module's, which the relative margin covers.
-bool csgSweepPath::reachesCorners(const csgPolygon& face) const {
-    double corner[3][3];
+// of its float corners divided by the radii, one unit from the sphere's
+// centre (one through the plane lies off it by the rounding of their cross
+// product, which a face whose plane is sure keeps far inside the margins).
+// The corners are taken here in double, within a float rounding of the
+// module's, which the relative margin covers.
+bool csgSweepPath::mayReach(const Vector3 corners[3], bool planeIsSure) const {
+    if (!usable || !planeIsSure)
+        return true;
+    Corners corner;
+    inEllipsoidSpace(corners, &corner);
+    return reachesPlane(corner) && reachesCorners(corner) && reachesTriangle(corner);
+}
+
+void csgSweepPath::inEllipsoidSpace(const Vector3 corners[3], Corners* corner) const {
     for (int k = 0; k < 3; ++k) {
-        const Vector3& p = face.getFloatCorner(k);
-        corner[k][0] = p.x * inverse[0];
-        corner[k][1] = p.y * inverse[1];
-        corner[k][2] = p.z * inverse[2];
+        (*corner)[k][0] = corners[k].x * inverse[0];
+        (*corner)[k][1] = corners[k].y * inverse[1];
+        (*corner)[k][2] = corners[k].z * inverse[2];
     }
+}
+
+// A contact the collision module reports lies within the reach of the
+// sphere's centre at that moment, and the centre has moved as far as the
+// distance it reports (within a few float roundings of it, far inside the
+// margins' hundredth): the module records a contact with a face no nearer
+// than its distance from the start less the reach.
+double csgSweepPath::nearestPossible(const csgPolygon& face) const {
+    if (!usable || !planeIsSure(face))
+        return -std::numeric_limits<double>::infinity();
+    const Vector3 corners[3] = {face.getFloatCorner(0), face.getFloatCorner(1), face.getFloatCorner(2)};
+    Corners corner;
+    inEllipsoidSpace(corners, &corner);
+    const double apart = std::sqrt(squaredDistanceToTriangle(from, corner)) - reach;
+    return std::isnan(apart) ? -std::numeric_limits<double>::infinity() : apart;
+}
+
+// The slack covers the rounding of the distance the module records.
+bool csgSweepPath::mayComeAsNear(const csgPolygon& face, double distance) const {
+    return !(nearestPossible(face) > distance * (1.0 + NEAREST_SLACK));
+}
+
+// The distance to the triangle's plane is linear along the path, so the
+// ends decide.
+bool csgSweepPath::reachesPlane(const Corners& corner) const {
+    double e1[3], e2[3], toStart[3];
+    for (int j = 0; j < 3; ++j) {
+        e1[j] = corner[1][j] - corner[0][j];
+        e2[j] = corner[2][j] - corner[0][j];
+        toStart[j] = from[j] - corner[0][j];
+    }
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0))
+        return true;
+    const double atStart = (n[0] * toStart[0] + n[1] * toStart[1] + n[2] * toStart[2]) / length;
+    const double atEnd = atStart + (n[0] * along[0] + n[1] * along[1] + n[2] * along[2]) / length;
+    return !(atStart > reach && atEnd > reach) && !(atStart < -reach && atEnd < -reach);
+}
+
+// Within the ball round the corners' mean that holds them, grown by the reach.
+bool csgSweepPath::reachesCorners(const Corners& corner) const {
     double centre[3], toCentre[3], ball = 0.0;
     for (int j = 0; j < 3; ++j) {
         centre[j] = (corner[0][j] + corner[1][j] + corner[2][j]) / 3.0;
@@ -104,4 +196,16 @@ bool csgSweepPath::reachesCorners(const csgPolygon& face) const {
     }
     const double within = reach + std::sqrt(ball);
     return apart <= within * within;
+}
+
+// Every point of the path lies within half its length of its middle: a
+// triangle farther than that and the reach from the middle is out of reach.
+// The nearest point of the triangle by its regions (corners, edges, inside).
+bool csgSweepPath::reachesTriangle(const Corners& corner) const {
+    double middle[3];
+    for (int j = 0; j < 3; ++j)
+        middle[j] = from[j] + 0.5 * along[j];
+    const double apart = squaredDistanceToTriangle(middle, corner);
+    const double within = reach + halfLength;
+    return !(apart > within * within);
 }

@@ -162,10 +162,12 @@ TEST_F(csgCollision, TheIndexFindsTheContactEveryFaceGives) {
 }
 
 // A face the sweep's path drops must be one the collision module, handed it
-// alone, finds no contact with. Sweeps graze every face of a cratered piece:
-// they start just outside or just inside one radius of its plane, over the
-// face or beyond its corners, and move along it, toward it or away, so the
-// test runs right at the edge of the margins.
+// alone, finds no contact with, and one it touches must never be passed over
+// as unable to come as near as the contact it gives. Sweeps graze every face
+// of a cratered piece: they start just outside or just inside one radius of
+// its plane, over the face or beyond its corners, or of its edges and
+// corners from any side, and move along it, toward it or away, so the test
+// runs right at the edge of the margins.
 TEST_F(csgCollision, TheSweepsPathDropsOnlyFacesItCannotTouch) {
     cutCrater(Vector3d(2, 0, 1), 5.0);
     cutCrater(Vector3d(-9, 1, -6), 3.0);
@@ -176,6 +178,31 @@ TEST_F(csgCollision, TheSweepsPathDropsOnlyFacesItCannotTouch) {
         return lo + (hi - lo) * static_cast<float>((state >> 8) & 0xffff) / 65535.0f;
     };
     int dropped = 0, touched = 0;
+    auto sweepAlone = [&](const csgPolygon* face, const Vector3& r, const Vector3& from,
+                          const Vector3& move) {
+        CollisionPacket packet;
+        packet.ellipsoidRadius = r;
+        packet.basePoint = from;
+        packet.velocity = move;
+        packet.normalizedVelocity = packet.velocity;
+        packet.normalizedVelocity.normalize();
+        packet.foundCollision = false;
+        const csgSweepPath path(packet);
+        const Vector3 a = face->getFloatCorner(0) / r;
+        const Vector3 b = face->getFloatCorner(1) / r;
+        const Vector3 c = face->getFloatCorner(2) / r;
+        detection->checkTriangle(&packet, &a, &b, &c);
+        if (packet.foundCollision) {
+            ++touched;
+            EXPECT_TRUE(path.mayComeAsNear(*face, packet.nearestDistance))
+                << "a face touched at distance " << packet.nearestDistance << " is passed over";
+        }
+        if (path.mayReach(*face))
+            return;
+        ++dropped;
+        EXPECT_FALSE(packet.foundCollision)
+            << "a dropped face is touched at distance " << packet.nearestDistance;
+    };
     for (unsigned g = 0; g < terrain->getNumGroups(); ++g)
         for (const csgPolygon* face : *terrain->getGroup(static_cast<int>(g))) {
             for (int k = 0; k < 6; ++k) {
@@ -191,26 +218,25 @@ TEST_F(csgCollision, TheSweepsPathDropsOnlyFacesItCannotTouch) {
                     std::sqrt(n.x * n.x * r.x * r.x + n.y * n.y * r.y * r.y + n.z * n.z * r.z * r.z);
                 const Vector3 out(static_cast<float>(n.x * reach), static_cast<float>(n.y * reach),
                                   static_cast<float>(n.z * reach));
-                CollisionPacket packet;
-                packet.ellipsoidRadius = r;
-                packet.basePoint = (over + out * next(0.97f, 1.05f)) / r;
                 const Vector3 move =
                     k % 2 == 0 ? out * -next(0.0f, 0.05f) : Vector3(next(-1, 1), 0, next(-1, 1));
-                packet.velocity = move / r;
-                packet.normalizedVelocity = packet.velocity;
-                packet.normalizedVelocity.normalize();
-                packet.foundCollision = false;
-                const csgSweepPath path(packet);
-                const Vector3 a = face->getFloatCorner(0) / r;
-                const Vector3 b = face->getFloatCorner(1) / r;
-                const Vector3 c = face->getFloatCorner(2) / r;
-                detection->checkTriangle(&packet, &a, &b, &c);
-                touched += packet.foundCollision ? 1 : 0;
-                if (path.mayReach(*face))
-                    continue;
-                ++dropped;
-                EXPECT_FALSE(packet.foundCollision)
-                    << "a dropped face is touched at distance " << packet.nearestDistance;
+                sweepAlone(face, r, (over + out * next(0.97f, 1.05f)) / r, move / r);
+            }
+            // One unit (in ellipsoid space) off a corner or a point of an
+            // edge, in any direction.
+            for (int k = 0; k < 4; ++k) {
+                const Vector3 r(next(0.5f, 2.0f), next(0.5f, 5.0f), next(0.5f, 2.0f));
+                const int corner = k % 3;
+                const float along = k == 3 ? 0.0f : next(0.0f, 1.0f);
+                const Vector3 from = face->getFloatCorner(corner) / r;
+                const Vector3 to = face->getFloatCorner((corner + 1) % 3) / r;
+                Vector3 away(next(-1, 1), next(-1, 1), next(-1, 1));
+                away.normalize();
+                const Vector3 start = from + (to - from) * along + away * next(0.97f, 1.05f);
+                const Vector3 move = k % 2 == 0
+                                         ? away * -next(0.0f, 0.06f)
+                                         : Vector3(next(-0.1f, 0.1f), next(-0.1f, 0.1f), next(-0.1f, 0.1f));
+                sweepAlone(face, r, start, move);
             }
         }
     EXPECT_GT(dropped, 100);

@@ -17,6 +17,8 @@ const size_t OUTGROWN = 4;
 // Bands about as high as a column is wide, but no more band cells than this
 // many per face laid out for: a tall piece gets higher bands.
 const double BAND_CELLS_PER_FACE = 2.0;
+// A band count no piece needs; the records number their bands in 16 bits.
+const double MAX_BANDS = 2048.0;
 
 // The least and greatest coordinate k of three corners.
 inline void cornerRange(const Vector3 (&corners)[3], int k, float* lo, float* hi) {
@@ -74,8 +76,8 @@ void csgFaceGrid::layOutBands(const std::vector<csgPolygon*>& faces) {
         top = std::max(top, f->getBound()->yMax);
     }
     const double height = top - bottom;
-    const double most =
-        std::max(1.0, BAND_CELLS_PER_FACE * static_cast<double>(faces.size()) / columns.size());
+    const double most = std::min(
+        MAX_BANDS, std::max(1.0, BAND_CELLS_PER_FACE * static_cast<double>(faces.size()) / columns.size()));
     const double wanted = std::ceil(height / columns.getCellSize());
     bandOrigin = bottom;
     bandCount = 1;

@@ -220,8 +220,8 @@ void csgObject::computeVertexNormals() {
 
 namespace {
 // The faces are handed over in the solid's order, which settles ties, but
-// most of them need not be: the face nearest the start is tried first on a
-// copy of the packet, and a face that cannot come as near as its contact (or
+// most of them need not be: of several, the face nearest the start is tried
+// first on a copy of the packet, and a face that cannot come as near as its contact (or
 // one recorded already) is passed over, as it could neither replace nor tie
 // with it. Nothing comes nearer than a contact recorded at 0.
 template <typename Check>
@@ -237,7 +237,7 @@ void checkNearestFirst(CollisionPacket* packet, const csgSweepPath& path,
         }
     }
     double bound = std::numeric_limits<double>::infinity();
-    if (likeliest) {
+    if (faces.size() > 1) {
         CollisionPacket trial = *packet;
         trial.foundCollision = false;
         checkFace(&trial, likeliest);

@@ -120,7 +120,7 @@ bool csgSweepPath::mayReach(const Vector3 corners[3], bool planeIsSure) const {
         return true;
     Corners corner;
     inEllipsoidSpace(corners, &corner);
-    return reachesPlane(corner) && reachesCorners(corner) && reachesTriangle(corner);
+    return reachesBox(corner) && reachesTriangle(corner) && reachesPlane(corner) && reachesCorners(corner);
 }
 
 void csgSweepPath::inEllipsoidSpace(const Vector3 corners[3], Corners* corner) const {
@@ -198,14 +198,32 @@ bool csgSweepPath::reachesCorners(const Corners& corner) const {
     return apart <= within * within;
 }
 
-// Every point of the path lies within half its length of its middle: a
-// triangle farther than that and the reach from the middle is out of reach.
-// The nearest point of the triangle by its regions (corners, edges, inside).
-bool csgSweepPath::reachesTriangle(const Corners& corner) const {
-    double middle[3];
-    for (int j = 0; j < 3; ++j)
-        middle[j] = from[j] + 0.5 * along[j];
-    const double apart = squaredDistanceToTriangle(middle, corner);
+// The box round the corners holds the triangle: a box out of reach of the
+// path's middle, by the reach and half the path, is cheaply passed over.
+bool csgSweepPath::reachesBox(const Corners& corner) const {
+    double apart = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        const double lo = std::min(corner[0][j], std::min(corner[1][j], corner[2][j]));
+        const double hi = std::max(corner[0][j], std::max(corner[1][j], corner[2][j]));
+        const double middle = from[j] + 0.5 * along[j];
+        const double gap = middle < lo ? lo - middle : (middle > hi ? middle - hi : 0.0);
+        apart += gap * gap;
+    }
     const double within = reach + halfLength;
     return !(apart > within * within);
+}
+
+// Every point of each half of the path lies within a quarter of the path's
+// length of the half's middle: a triangle farther than that and the reach
+// from both middles is out of reach.
+bool csgSweepPath::reachesTriangle(const Corners& corner) const {
+    const double within = reach + 0.5 * halfLength;
+    for (double at : {0.25, 0.75}) {
+        double middle[3];
+        for (int j = 0; j < 3; ++j)
+            middle[j] = from[j] + at * along[j];
+        if (!(squaredDistanceToTriangle(middle, corner) > within * within))
+            return true;
+    }
+    return false;
 }

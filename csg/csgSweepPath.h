@@ -49,6 +49,7 @@ private:
     void inEllipsoidSpace(const Vector3 corners[3], Corners* corner) const;
     bool reachesPlane(const Corners& corner) const;
     bool reachesCorners(const Corners& corner) const;
+    bool reachesBox(const Corners& corner) const;
     bool reachesTriangle(const Corners& corner) const;
 
     bool usable = true;

@@ -17,6 +17,8 @@ const size_t OUTGROWN = 4;
 // Bands about as high as a column is wide, but no more band cells than this
 // many per face laid out for: a tall piece gets higher bands.
 const double BAND_CELLS_PER_FACE = 2.0;
+// The records of a cell fetched ahead of the scan.
+const size_t PREFETCHED = 4;
 // A band count no piece needs; the records number their bands in 16 bits.
 const double MAX_BANDS = 2048.0;
 
@@ -184,6 +186,15 @@ void csgFaceGrid::eachFiled(const double min[3], const double max[3], Visit visi
         return;
     const csgColumns::Span s = columns.spanOf(min[0], min[2], max[0], max[2]);
     const Bands y = bandsOf(min[1], max[1]);
+    // The cells' records lie apart on the heap: asked for all at once, their
+    // first lines arrive together rather than one after another.
+    for (int z = s.z0; z <= s.z1; ++z)
+        for (int x = s.x0; x <= s.x1; ++x)
+            for (int band = y.y0; band <= y.y1; ++band) {
+                const std::vector<Filed>& cell = bandCells[cellOf(x, z, band)];
+                for (size_t k = 0; k < cell.size() && k < PREFETCHED; ++k)
+                    __builtin_prefetch(&cell[k]);
+            }
     for (int z = s.z0; z <= s.z1; ++z)
         for (int x = s.x0; x <= s.x1; ++x)
             for (int band = y.y0; band <= y.y1; ++band)

@@ -1,6 +1,9 @@
 // Double-precision 3D vector of the solid-geometry code. == is exact; equals()
-// is the tolerant test (1e-5 per component) that identifies vertices.
+// is the tolerant test (1e-5 per component) that identifies vertices. The
+// arithmetic is inline: the difference calls it per face pair, in the millions.
 #pragma once
+
+#include <cmath>
 
 class Vector3d {
 public:
@@ -28,3 +31,49 @@ public:
     bool operator==(const Vector3d& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const Vector3d& v) const { return !(*this == v); }
 };
+
+inline Vector3d Vector3d::cross(const Vector3d& v) const {
+    return Vector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+}
+
+inline double Vector3d::length() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+inline void Vector3d::normalize() {
+    double len = length();
+    if (len == 0.0)
+        return;
+    double inv = 1.0 / len;
+    x *= inv;
+    y *= inv;
+    z *= inv;
+}
+
+inline Vector3d& Vector3d::operator+=(const Vector3d& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+}
+
+inline Vector3d& Vector3d::operator-=(const Vector3d& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+}
+
+inline Vector3d& Vector3d::operator*=(double s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+}
+
+inline Vector3d& Vector3d::operator/=(double s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    return *this;
+}

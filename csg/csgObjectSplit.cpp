@@ -5,7 +5,6 @@
 #include "csg/csgBound.h"
 #include "csg/csgConstants.h"
 #include "csg/csgFaceBoxes.h"
-#include "csg/csgFaceGrid.h"
 #include "csg/csgLine.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgSegment.h"

@@ -1,6 +1,7 @@
 // The crater benchmark. Every figure it prints is a ratio of timings taken
 // side by side in this one run, on this machine, at this moment:
-//   - one crater into slabs of 4k to 264k faces, against CGAL when it is there;
+//   - one crater into slabs of 4k to 264k faces, against CGAL when it is there:
+//     slabs that grow round the crater, and slabs whose cells shrink under it;
 //   - 50 craters in a row on the 17k-face slab, the last ten against the first;
 //   - 100 craters of each of the game's crater solids on each terrain piece,
 //     median and worst cut;
@@ -82,8 +83,14 @@ CgalMesh cgalMeshOf(const csgObject& solid) {
     return out;
 }
 
-std::string slabText(int cells) {
-    return csgSlabText(-40, -40, 40, 40, cells, -10.0,
+// The heightfield cells of the 4k-face slab are 2.5 units wide.
+const double CELL_WIDTH = 2.5;
+
+// A closed slab of cells x cells heightfield cells, centred on the origin and
+// `across` units wide: 80 by default, the 4k-face slab's width.
+std::string slabText(int cells, double across = 32 * CELL_WIDTH) {
+    const double half = 0.5 * across;
+    return csgSlabText(-half, -half, half, half, cells, -10.0,
                        [](double x, double z) { return csgHills(x, z, 0.0); });
 }
 
@@ -110,16 +117,23 @@ void readyAsInTheGame(csgObject* terrain) {
     terrain->collide(&packet);
 }
 
-void slabTable(const TempDir& dir) {
-    std::printf(
-        "\nOne crater (UV sphere r 7, 352 faces) into a closed slab, median of the repeats; the slab\n"
-        "fresh from its file, and ready as in the game (arrays built, one sweep done)\n");
+// The crater meets the same terrain on every slab of the wide series: its
+// cells keep their width and the slab grows round it, so the table shows what
+// the terrain beyond the crater costs. On the dense series the slab keeps its
+// width and its cells shrink, so the crater itself meets and makes about 64
+// times as many faces on the last row as on the first.
+void slabTable(const TempDir& dir, bool wide) {
+    std::printf("\nOne crater (UV sphere r 7, 352 faces) into a closed slab, %s, median of the repeats;\n"
+                "the slab fresh from its file, and ready as in the game (arrays built, one sweep done)\n",
+                wide ? "its cells 2.5 units wide whatever its size (the crater meets the same terrain)"
+                     : "80 units wide whatever its cells (the crater meets ever more faces)");
     std::printf("| slab faces | fresh ms | ready ms | CGAL ms | fresh / CGAL | ready / CGAL |\n"
                 "|---|---|---|---|---|---|\n");
     const std::string crater = writeCsg(dir.path(), "crater", craterText());
     std::vector<double> ours;
     for (int cells : {32, 64, 128, 256}) {
-        const std::string slab = writeCsg(dir.path(), "slab" + std::to_string(cells), slabText(cells));
+        const std::string slab = writeCsg(dir.path(), "slab" + std::to_string(cells),
+                                          wide ? slabText(cells, cells * CELL_WIDTH) : slabText(cells));
         const int repeats = cells >= 256 ? 3 : 7;
         std::vector<double> fresh, ready, reference;
         size_t faces = 0;
@@ -505,8 +519,10 @@ int main(int argc, char** argv) {
         return argc < 2 || std::any_of(argv + 1, argv + argc,
                                        [name](const char* a) { return std::strcmp(a, name) == 0; });
     };
-    if (wanted("slab"))
-        slabTable(dir);
+    if (wanted("slab")) {
+        slabTable(dir, true);
+        slabTable(dir, false);
+    }
     if (wanted("row"))
         accumulatedCraters(dir);
     if (wanted("normals"))

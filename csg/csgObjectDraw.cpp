@@ -80,9 +80,10 @@ namespace {
 // that holds more than a quarter beyond its records gives the rest back: a
 // cut's new faces mostly fit in place, an array is moved whole only every
 // few dozen cuts, and what it holds follows the faces it draws rather than
-// the most it ever drew. Laid out from empty, it takes exactly its records.
+// the most it ever drew. Laid out from empty, it takes the same eighth more,
+// so that the first cut after loading fits in place as the later ones do.
 template <typename T> void resizeWithRoom(std::vector<T>* v, size_t size) {
-    if (v->empty() || (size <= v->capacity() && v->capacity() <= size + size / 4)) {
+    if (size <= v->capacity() && v->capacity() <= size + size / 4) {
         v->resize(size);
         return;
     }

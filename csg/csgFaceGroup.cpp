@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
-void dropEmptySlots(csgFaceGroup* group) {
-    group->erase(std::remove(group->begin(), group->end(), nullptr), group->end());
+void dropEmptySlots(csgFaceGroup* group, size_t from) {
+    const auto first = group->begin() + static_cast<std::ptrdiff_t>(std::min(from, group->size()));
+    group->erase(std::remove(first, group->end(), nullptr), group->end());
 }

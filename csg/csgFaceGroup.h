@@ -5,10 +5,13 @@
 // rest of the group once.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class csgPolygon;
 
 typedef std::vector<csgPolygon*> csgFaceGroup;
 
-void dropEmptySlots(csgFaceGroup* group);
+// Closes the empty slots from slot `from` on; the caller knows there are none
+// before it.
+void dropEmptySlots(csgFaceGroup* group, size_t from = 0);

@@ -238,23 +238,27 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
 }
 
 // Faces are taken out of their groups in one pass per group, keeping the
-// order of the rest.
+// order of the rest; a group's pass starts at its first emptied slot, so the
+// faces before the crater's are not read.
 void csgObject::removeClassifiedFaces(const std::vector<csgPolygon*>& faces) {
     std::vector<csgPolygon**> slots;
+    std::vector<size_t> firstEmptied(groups.size(), SIZE_MAX);
     for (csgPolygon* face : faces) {
         if (face->getStatus() != INSIDE && face->getStatus() != SAME)
             continue;
-        csgFaceGroup* group = groups[face->getGroupNumber()].get();
+        const size_t g = face->getGroupNumber();
+        csgFaceGroup* group = groups[g].get();
         const auto at =
             std::lower_bound(group->begin(), group->end(), face->getOrderKey(),
                              [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
         slots.push_back(&*at);
+        firstEmptied[g] = std::min(firstEmptied[g], static_cast<size_t>(at - group->begin()));
     }
     for (csgPolygon** slot : slots)
         removeFace(*slot);
-    if (!slots.empty())
-        for (const auto& group : groups)
-            dropEmptySlots(group.get());
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (firstEmptied[g] != SIZE_MAX)
+            dropEmptySlots(groups[g].get(), firstEmptied[g]);
 }
 
 void csgObject::copyInsideFaces(csgObject* other) {

@@ -35,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -162,21 +163,36 @@ void slabTable(const TempDir& dir, bool wide) {
     std::printf("264k-face cut / 4k-face cut, ready: %.2f x\n", ours.back() / ours.front());
 }
 
+// Scheduling noise on a shared machine is far larger than the change from one
+// crater to the next: every crater of a sequence is cut into this many copies
+// of the terrain in turn, and its time is the median of the copies'.
+const int COPIES = 3;
+
 void accumulatedCraters(const TempDir& dir) {
     const std::string slab = writeCsg(dir.path(), "slab64", slabText(64));
     const std::string crater = writeCsg(dir.path(), "crater", craterText());
-    csgObject terrain;
-    terrain.load(slab);
+    csgObject copies[COPIES];
+    for (csgObject& terrain : copies) {
+        terrain.load(slab);
+        readyAsInTheGame(&terrain);
+    }
+    const csgObject& terrain = copies[0];
     const size_t facesBefore = terrain.getNumFaces();
     crtSrand(50);
     std::vector<double> times;
     for (int k = 0; k < 50; ++k) {
-        csgObject sphere;
-        loadCraterAt(&sphere, crater, uniform(-30, 30), uniform(-30, 30));
-        times.push_back(secondsOf([&] { terrain.subtract(&sphere); }));
+        const double x = uniform(-30, 30), z = uniform(-30, 30);
+        std::vector<double> copyTimes;
+        for (csgObject& copy : copies) {
+            csgObject sphere;
+            loadCraterAt(&sphere, crater, x, z);
+            copyTimes.push_back(secondsOf([&] { copy.subtract(&sphere); }));
+        }
+        times.push_back(median(copyTimes));
     }
-    std::printf("\n50 craters in a row on the 17k-face slab (%zu faces, then %zu)\n", facesBefore,
-                terrain.getNumFaces());
+    std::printf("\n50 craters in a row on the 17k-face slab (%zu faces, then %zu), each the median of %d\n"
+                "copies cut side by side\n",
+                facesBefore, terrain.getNumFaces(), COPIES);
     const double first = mean(times, 0, 10), last = mean(times, 40, 50);
     std::printf("first ten %.2f ms, last ten %.2f ms: last / first %.2f x\n", 1e3 * first, 1e3 * last,
                 last / first);
@@ -254,6 +270,8 @@ std::vector<Vector3> standingPoints(SceneNode* root, const csgBound& box) {
 // A piece of the game in a scene of its own, with the points a creature
 // stands on before and after 100 craters of one crater solid, and the cuts'
 // times. Seeded alike for every table, so the tables see the same craters.
+// With copies, each crater is cut into that many copies of the piece in turn
+// and its time is the median of theirs; the scene holds the first.
 struct CrateredPiece {
     SceneNode root{"root"};
     csgObject* piece = nullptr; // owned by root
@@ -263,11 +281,18 @@ struct CrateredPiece {
 
     // The sweeps before the craters run through fresh.
     template <typename Fresh>
-    bool make(const CsgPiecePlacement& placement, const char* craterSolid, Fresh fresh) {
+    bool make(const CsgPiecePlacement& placement, const char* craterSolid, int copies, Fresh fresh) {
         piece = new csgObject();
         root.addChild(piece);
         if (!GameLoader::placePiece(piece, placement))
             return false;
+        std::vector<std::unique_ptr<csgObject>> twins;
+        for (int c = 1; c < copies; ++c) {
+            twins.push_back(std::make_unique<csgObject>());
+            if (!GameLoader::placePiece(twins.back().get(), placement))
+                return false;
+            readyAsInTheGame(twins.back().get());
+        }
         root.update();
         crtSrand(100);
         const csgBound box = *piece->getBound();
@@ -278,11 +303,17 @@ struct CrateredPiece {
         facesBefore = piece->getNumFaces();
         for (int k = 0; k < 100; ++k) {
             const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
-            csgObject crater;
-            if (!crater.load(craterSolid))
-                break;
-            crater.translate(at.x, at.y + uniform(-1.0, 1.0), at.z);
-            cuts.push_back(secondsOf([&] { piece->subtract(&crater); }));
+            const double y = at.y + uniform(-1.0, 1.0);
+            std::vector<double> copyTimes;
+            for (int c = 0; c < copies; ++c) {
+                csgObject crater;
+                if (!crater.load(craterSolid))
+                    return false;
+                crater.translate(at.x, y, at.z);
+                csgObject* copy = c == 0 ? piece : twins[c - 1].get();
+                copyTimes.push_back(secondsOf([&] { copy->subtract(&crater); }));
+            }
+            cuts.push_back(median(copyTimes));
         }
         root.update();
         after = standingPoints(&root, box);
@@ -294,24 +325,26 @@ struct CrateredPiece {
 
 // Every piece of the game, once with 100 craters of each crater solid: fresh
 // runs before the craters, after once they are cut.
-template <typename Fresh, typename After> void eachCrateredPiece(Fresh fresh, After after) {
+template <typename Fresh, typename After> void eachCrateredPiece(int copies, Fresh fresh, After after) {
     for (const CsgPiecePlacement& placement : onePerSolid())
         for (const char* craterSolid : CRATER_SOLIDS) {
             CrateredPiece p;
-            if (p.make(placement, craterSolid, [&] { fresh(p); }))
+            if (p.make(placement, craterSolid, copies, [&] { fresh(p); }))
                 after(p, placement.solid.c_str(), craterSolid + 6);
         }
 }
 
 void gamePieces() {
-    std::printf("\n100 craters of one crater solid on each terrain piece (ms per cut), and a creature's\n"
-                "gravity sweep on the piece (us per sweep) fresh and after the craters\n");
+    std::printf("\n100 craters of one crater solid on each terrain piece (ms per cut, each the median of %d\n"
+                "copies cut side by side), and a creature's gravity sweep on the piece (us per sweep)\n"
+                "fresh and after the craters\n",
+                COPIES);
     std::printf(
         "| piece | crater | faces | median | worst | sweep fresh | sweep after | after / fresh |"
         " every face / index after | vertices per face after |\n|---|---|---|---|---|---|---|---|---|---|\n");
     double worstCut = 0.0, worstSweepRatio = 0.0, fresh = 0.0;
     eachCrateredPiece(
-        [&](CrateredPiece& p) { fresh = frameSweepSeconds(&p.root, p.piece, p.standing, NEAR_PATH); },
+        COPIES, [&](CrateredPiece& p) { fresh = frameSweepSeconds(&p.root, p.piece, p.standing, NEAR_PATH); },
         [&](CrateredPiece& p, const char* piece, const char* crater) {
             const double indexed = frameSweepSeconds(&p.root, p.piece, p.after, NEAR_PATH);
             const double every =
@@ -372,7 +405,7 @@ void sweepTable() {
     double worstBox = 0.0, worstPath = 0.0;
     SweepFigure fresh;
     eachCrateredPiece(
-        [&](CrateredPiece& p) { fresh = sweepFigure(&p.root, p.piece, p.standing); },
+        1, [&](CrateredPiece& p) { fresh = sweepFigure(&p.root, p.piece, p.standing); },
         [&](CrateredPiece& p, const char* piece, const char* crater) {
             const SweepFigure after = sweepFigure(&p.root, p.piece, p.after);
             worstBox = std::max(worstBox, after.boxUs / fresh.boxUs);

@@ -67,8 +67,28 @@ void csgFaceGrid::build(const std::vector<csgPolygon*>& faces) {
         columns.layOut(0.0, 0.0, 0.0, 0.0, 1, 1.0);
     cells.assign(columns.size(), {});
     layOutBands(faces);
-    for (csgPolygon* f : faces)
-        add(f);
+    // Counted first, so that every cell takes its room once rather than
+    // growing record by record: a layout over a cratered piece files tens of
+    // thousands of faces, in the middle of a cut.
+    std::vector<Place> places;
+    places.reserve(faces.size());
+    std::vector<std::uint32_t> inColumn(cells.size()), inBand(bandCells.size());
+    for (const csgPolygon* f : faces) {
+        places.push_back(placeOf(f));
+        const Place& p = places.back();
+        for (int z = p.span.z0; z <= p.span.z1; ++z)
+            for (int x = p.span.x0; x <= p.span.x1; ++x) {
+                ++inColumn[columns.index(x, z)];
+                for (int band = p.bands.y0; band <= p.bands.y1; ++band)
+                    ++inBand[cellOf(x, z, band)];
+            }
+    }
+    for (size_t k = 0; k < cells.size(); ++k)
+        cells[k].reserve(inColumn[k]);
+    for (size_t k = 0; k < bandCells.size(); ++k)
+        bandCells[k].reserve(inBand[k]);
+    for (size_t i = 0; i < faces.size(); ++i)
+        file(faces[i], places[i]);
 }
 
 void csgFaceGrid::layOutBands(const std::vector<csgPolygon*>& faces) {
@@ -118,16 +138,24 @@ void csgFaceGrid::add(csgPolygon* face) {
         std::vector<Keyed>().swap(keyed);
         return;
     }
-    const csgColumns::Span s = spanOf(face);
+    file(face, placeOf(face));
+}
+
+csgFaceGrid::Place csgFaceGrid::placeOf(const csgPolygon* face) const {
     const csgBound& b = *face->getBound();
-    const Bands y = bandsOf(b.yMin, b.yMax);
-    const Filed filed = filedOf(face, s, y.y0);
+    return {spanOf(face), bandsOf(b.yMin, b.yMax)};
+}
+
+void csgFaceGrid::file(csgPolygon* face, const Place& place) {
+    const csgColumns::Span& s = place.span;
+    const Filed filed = filedOf(face, s, place.bands.y0);
     for (int z = s.z0; z <= s.z1; ++z)
         for (int x = s.x0; x <= s.x1; ++x) {
             cells[columns.index(x, z)].push_back(face);
-            for (int band = y.y0; band <= y.y1; ++band)
+            for (int band = place.bands.y0; band <= place.bands.y1; ++band)
                 bandCells[cellOf(x, z, band)].push_back(filed);
         }
+    const csgBound& b = *face->getBound();
     low = count == 0 ? b.yMin : std::min(low, b.yMin);
     high = count == 0 ? b.yMax : std::max(high, b.yMax);
     ++count;

@@ -54,6 +54,13 @@ private:
     };
     Bands bandsOf(double yMin, double yMax) const;
     void layOutBands(const std::vector<csgPolygon*>& faces);
+    // Where a face is filed: its columns and its bands.
+    struct Place {
+        csgColumns::Span span;
+        Bands bands;
+    };
+    Place placeOf(const csgPolygon* face) const;
+    void file(csgPolygon* face, const Place& place);
     size_t cellOf(int x, int z, int y) const { return columns.index(x, z) * bandCount + y; }
 
     bool built = false;

@@ -5,8 +5,8 @@
 //   - 50 craters in a row on the 17k-face slab, the last ten against the first;
 //   - 100 craters of each of the game's crater solids on each terrain piece,
 //     median and worst cut;
-//   - a frame's gravity sweeps on each piece before and after those craters,
-//     and through the face index against every face;
+//   - a frame of gravity for creatures standing on each piece, before and
+//     after those craters, and through the face index against every face;
 //   - the same sweeps alone, with the faces each meets, handed every face of
 //     its box against only those near its path;
 //   - every vertex's normal recomputed once on a cratered slab, against the cut;
@@ -226,20 +226,28 @@ std::vector<CsgPiecePlacement> onePerSolid() {
     return pieces;
 }
 
-// Where a drop onto the piece at (x, z) lands, through the game's own sweep.
-bool groundBelow(SceneNode* root, const csgBound& box, double x, double z, Vector3* ground) {
+// A creature's ellipsoid, and its fall in one frame of the game at 60 frames
+// a second.
+const Vector3 CREATURE_RADII(2.0f, 5.0f, 2.0f);
+const Vector3 FRAME_FALL(0.0f, -20.0f / 60.0f, 0.0f);
+
+// Where a body of the given radii dropped onto the piece at (x, z) comes to
+// rest, through the game's own sweep.
+bool groundBelow(SceneNode* root, const csgBound& box, const Vector3& radii, double x, double z,
+                 Vector3* ground) {
+    const double above = 2.0 * radii.y + 4.0;
     CollisionPacket packet;
-    packet.ellipsoidRadius = Vector3(0.5f, 0.5f, 0.5f);
+    packet.ellipsoidRadius = radii;
     packet.worldPosition =
-        Vector3(static_cast<float>(x), static_cast<float>(box.yMax + 5), static_cast<float>(z));
-    packet.worldVelocity = Vector3(0.0f, static_cast<float>(box.yMin - box.yMax - 10), 0.0f);
+        Vector3(static_cast<float>(x), static_cast<float>(box.yMax + above), static_cast<float>(z));
+    packet.worldVelocity = Vector3(0.0f, static_cast<float>(box.yMin - box.yMax - 2.0 * above), 0.0f);
     g_moduleManager->getCollisionDetection()->collideAndStop(&packet, root);
     *ground = packet.worldPosition;
     return packet.foundCollision;
 }
 
-// A creature's fall for one frame at many points of the piece: its ellipsoid
-// and a frame's step of gravity, handed the faces the way asked.
+// A frame's fall of a creature standing at many points of the piece, handed
+// the faces the way asked: each sweep meets the ground the creature stands on.
 double frameSweepSeconds(SceneNode* root, csgObject* piece, const std::vector<Vector3>& standing,
                          csgObject::SweepFaces faces) {
     piece->setSweepFaces(faces);
@@ -247,9 +255,9 @@ double frameSweepSeconds(SceneNode* root, csgObject* piece, const std::vector<Ve
     const double seconds = secondsOf([&] {
         for (const Vector3& at : standing) {
             CollisionPacket packet;
-            packet.ellipsoidRadius = Vector3(2.0f, 5.0f, 2.0f);
-            packet.worldPosition = at + Vector3(0.0f, 5.2f, 0.0f);
-            packet.worldVelocity = Vector3(0.0f, -0.3f, 0.0f);
+            packet.ellipsoidRadius = CREATURE_RADII;
+            packet.worldPosition = at;
+            packet.worldVelocity = FRAME_FALL;
             detection->collideAndStop(&packet, root);
         }
     });
@@ -257,14 +265,30 @@ double frameSweepSeconds(SceneNode* root, csgObject* piece, const std::vector<Ve
     return seconds / static_cast<double>(standing.size());
 }
 
-std::vector<Vector3> standingPoints(SceneNode* root, const csgBound& box) {
+// Points on the piece's ground, where a small ball dropped at random comes to
+// rest: where the craters go off.
+std::vector<Vector3> groundPoints(SceneNode* root, const csgBound& box) {
+    const Vector3 ball(0.5f, 0.5f, 0.5f);
     std::vector<Vector3> points;
     for (int t = 0; t < 400 && points.size() < 100; ++t) {
         Vector3 ground;
-        if (groundBelow(root, box, uniform(box.xMin, box.xMax), uniform(box.zMin, box.zMax), &ground))
+        if (groundBelow(root, box, ball, uniform(box.xMin, box.xMax), uniform(box.zMin, box.zMax), &ground))
             points.push_back(ground);
     }
     return points;
+}
+
+// Where a creature dropped over each of those points stands, as the game
+// drops its teams: resting on the ground, not sunk into it.
+std::vector<Vector3> creatureStands(SceneNode* root, const csgBound& box,
+                                    const std::vector<Vector3>& ground) {
+    std::vector<Vector3> stands;
+    for (const Vector3& at : ground) {
+        Vector3 stand;
+        if (groundBelow(root, box, CREATURE_RADII, at.x, at.z, &stand))
+            stands.push_back(stand);
+    }
+    return stands;
 }
 
 // A piece of the game in a scene of its own, with the points a creature
@@ -276,7 +300,8 @@ struct CrateredPiece {
     SceneNode root{"root"};
     csgObject* piece = nullptr; // owned by root
     size_t facesBefore = 0;
-    std::vector<Vector3> standing, after;
+    std::vector<Vector3> sites;           // on the ground, where the craters go off
+    std::vector<Vector3> standing, after; // where creatures stand, fresh and cratered
     std::vector<double> cuts;
 
     // The sweeps before the craters run through fresh.
@@ -296,13 +321,14 @@ struct CrateredPiece {
         root.update();
         crtSrand(100);
         const csgBound box = *piece->getBound();
-        standing = standingPoints(&root, box);
-        if (standing.empty())
+        sites = groundPoints(&root, box);
+        standing = creatureStands(&root, box, sites);
+        if (sites.empty() || standing.empty())
             return false;
         fresh();
         facesBefore = piece->getNumFaces();
         for (int k = 0; k < 100; ++k) {
-            const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
+            const Vector3& at = sites[static_cast<size_t>(crtRand()) % sites.size()];
             const double y = at.y + uniform(-1.0, 1.0);
             std::vector<double> copyTimes;
             for (int c = 0; c < copies; ++c) {
@@ -316,7 +342,7 @@ struct CrateredPiece {
             cuts.push_back(median(copyTimes));
         }
         root.update();
-        after = standingPoints(&root, box);
+        after = creatureStands(&root, box, groundPoints(&root, box));
         if (after.empty())
             after = standing;
         return !cuts.empty();
@@ -490,7 +516,7 @@ void memoryTable(const TempDir& dir) {
     double worstRatio = 0.0;
     for (const CsgPiecePlacement& placement : onePerSolid()) {
         crtSrand(100);
-        std::vector<Vector3> standing;
+        std::vector<Vector3> sites;
         {
             SceneNode root("root");
             csgObject* twin = new csgObject();
@@ -498,9 +524,9 @@ void memoryTable(const TempDir& dir) {
             if (!GameLoader::placePiece(twin, placement))
                 continue;
             root.update();
-            standing = standingPoints(&root, *twin->getBound());
+            sites = groundPoints(&root, *twin->getBound());
         }
-        if (standing.empty())
+        if (sites.empty())
             continue;
         const size_t before = liveHeapBytes();
         auto piece = std::make_unique<csgObject>();
@@ -512,7 +538,7 @@ void memoryTable(const TempDir& dir) {
             const int cutBefore = cut;
             size_t blocks = 0;
             for (; cut < craters; ++cut) {
-                const Vector3& at = standing[static_cast<size_t>(crtRand()) % standing.size()];
+                const Vector3& at = sites[static_cast<size_t>(crtRand()) % sites.size()];
                 csgObject crater;
                 if (!crater.load(CRATER_SOLIDS[0]))
                     break;

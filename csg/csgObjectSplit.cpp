@@ -1,3 +1,4 @@
+#define KV_CHECK_APART
 // The first stage of the difference: every face of one solid that crosses a
 // face of the other is broken so that its pieces follow the crossing.
 #include "csg/csgObject.h"
@@ -13,17 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace {
-int sideOf(double distance) {
-    if (distance > CSG_TOLERANCE)
-        return 1;
-    if (distance < -CSG_TOLERANCE)
-        return -1;
-    return 0;
-}
-
 bool allEqual(int s1, int s2, int s3) {
     return s1 == s2 && s2 == s3;
 }
@@ -65,6 +59,23 @@ std::vector<csgPolygon*> facesWithin(const csgBound& bound,
                 near.push_back(f);
     return near;
 }
+
+// What the side tests read of a face of the other solid, copied out of the
+// face and its corners once per split: a visited face is tested against
+// hundreds of them, and they would otherwise be read from all over the heap.
+struct PlaneOfFace {
+    csgBound bound;
+    Vector3d normal;
+    double planeDistance;
+    Vector3d corner[3];
+
+    explicit PlaneOfFace(const csgPolygon* f)
+        : bound(*f->getBound()), normal(f->getNormal()),
+          planeDistance(f->getPlaneDistance()), corner{f->getA()->position, f->getB()->position,
+                                                       f->getC()->position} {}
+    // The signed distance of p from the face's plane, as csgPolygon::distance.
+    double distance(const Vector3d& p) const { return normal.dot(p) + planeDistance; }
+};
 
 // Where the walk over a group goes next from index i: a face no crossing can
 // reach (its bound is outside the other solid's) is passed over, as the walk
@@ -307,6 +318,10 @@ void csgObject::splitFaces(csgObject* other) {
     // order; the other solid's faces do not change while this one's break.
     csgFaceBoxes near;
     near.file(std::vector<const csgPolygon*>(candidates.begin(), candidates.end()));
+    std::vector<PlaneOfFace> planes;
+    planes.reserve(candidates.size());
+    for (const csgPolygon* f : candidates)
+        planes.emplace_back(f);
     CandidateLists candidatesOf(near, nextFaceNumber);
     // Each face of other's cuts so far, to tell a surface that passes through
     // itself: a crater cut there would break every face it meets along every
@@ -335,22 +350,32 @@ void csgObject::splitFaces(csgObject* other) {
                 candidatesOf.visit(f1, min, max);
                 for (size_t j = 0; j < candidatesOf.size() && !broken; ++j) {
                     const std::uint32_t f2Number = candidatesOf[j];
+                    const PlaneOfFace& plane = planes[f2Number];
+                    if (!f1->getBound()->overlap(&plane.bound))
+                        continue;
+                    const Vector3d own[3] = {f1->getA()->position, f1->getB()->position,
+                                             f1->getC()->position};
+                    const double toPlane[3] = {plane.distance(own[0]), plane.distance(own[1]),
+                                               plane.distance(own[2])};
+                    const int s[3] = {csgSegment::sideOf(toPlane[0]), csgSegment::sideOf(toPlane[1]),
+                                      csgSegment::sideOf(toPlane[2])};
+                    if (allEqual(s[0], s[1], s[2]))
+                        continue;
+                    const double toOwn[3] = {f1->distance(plane.corner[0]), f1->distance(plane.corner[1]),
+                                             f1->distance(plane.corner[2])};
+                    const int t[3] = {csgSegment::sideOf(toOwn[0]), csgSegment::sideOf(toOwn[1]),
+                                      csgSegment::sideOf(toOwn[2])};
+                    if (allEqual(t[0], t[1], t[2]))
+                        continue;
+                    // Most pairs that pass both side tests are apart along
+                    // their line: they need no segments measured.
+                    if (csgSegment::surelyApart({own, toPlane, s, f1->getNormal()},
+                                                {plane.corner, toOwn, t, plane.normal}))
+                        continue;
                     const csgPolygon* f2 = near.face(f2Number);
-                    if (!f1->getBound()->overlap(f2->getBound()))
-                        continue;
-                    const int s1 = sideOf(f2->distance(f1->getA()));
-                    const int s2 = sideOf(f2->distance(f1->getB()));
-                    const int s3 = sideOf(f2->distance(f1->getC()));
-                    if (allEqual(s1, s2, s3))
-                        continue;
-                    const int t1 = sideOf(f1->distance(f2->getA()));
-                    const int t2 = sideOf(f1->distance(f2->getB()));
-                    const int t3 = sideOf(f1->distance(f2->getC()));
-                    if (allEqual(t1, t2, t3))
-                        continue;
                     const csgLine line(f1, f2);
-                    const csgSegment seg1(&line, f1, s1, s2, s3);
-                    const csgSegment seg2(&line, f2, t1, t2, t3);
+                    const csgSegment seg1(&line, f1, s[0], s[1], s[2]);
+                    const csgSegment seg2(&line, f2, t[0], t[1], t[2]);
                     if (!seg1.intersect(&seg2))
                         continue;
                     const CutStretch cut = sharedStretch(seg1, seg2);

@@ -23,7 +23,7 @@ csgPolygon::~csgPolygon() {
 }
 
 double csgPolygon::distance(const csgVertex* v) const {
-    return n.dot(v->position) + d;
+    return distance(v->position);
 }
 
 void csgPolygon::updatePlane() {

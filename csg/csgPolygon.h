@@ -29,6 +29,7 @@ public:
 
     // Signed distance of a vertex from the plane, positive in front.
     double distance(const csgVertex* v) const;
+    double distance(const Vector3d& p) const { return n.dot(p) + d; }
     void updatePlane();
     void updateBound();
     void computeNormal();

@@ -5,7 +5,60 @@
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
+
+namespace {
+// Most pairs of faces whose planes cross each other's faces still do not
+// meet: their stretches of the line the planes share lie apart. Where that
+// gap is far beyond what rounding can move the ends a segment measures (the
+// line's point and direction, the edges' crossings, the distances along it),
+// intersect would say no, and the split need not measure them. A stretch
+// here runs between the ends a segment takes, each projected on the planes'
+// cross product: a corner on the other plane, or the crossing of an edge
+// with it, from its corners' distances to it. A corner on the plane lies off
+// the line by up to its distance over the sine between the planes; the
+// stretch is widened by that. Only pairs whose planes cross at a clear angle,
+// and whose edges cross the other plane at a clear angle, are judged, so
+// that every crossing is found (csgLine::lineIntersection) and none lies far
+// from the line.
+const double APART_GAP = CSG_TOLERANCE;
+const double APART_GAP_RELATIVE = 1e-7;
+const double CLEAR_SINE_SQUARED = 1e-6;
+
+// The stretch of the face with corners p, their distances d to the other
+// plane and their sides s of it, projected on k; false when an edge crosses
+// the plane at too shallow an angle to be sure of.
+bool stretchAlong(const csgSegment::Facing& face, const Vector3d& k, double* lo, double* hi) {
+    const Vector3d* p = face.corners;
+    const double* d = face.distances;
+    const int* s = face.sides;
+    *lo = HUGE_VAL;
+    *hi = -HUGE_VAL;
+    double slack = 0.0;
+    auto take = [lo, hi](double at) {
+        *lo = std::min(*lo, at);
+        *hi = std::max(*hi, at);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        if (s[i] == 0) {
+            take(p[i].dot(k));
+            slack = std::max(slack, std::fabs(d[i]));
+        } else if (s[i] == -s[j]) {
+            const Vector3d edge = p[j] - p[i];
+            const double fall = d[i] - d[j];
+            if (!(fall * fall > CLEAR_SINE_SQUARED * edge.dot(edge)))
+                return false;
+            take(p[i].dot(k) + edge.dot(k) * (d[i] / fall));
+        }
+    }
+    *lo -= slack;
+    *hi += slack;
+    return *lo <= *hi;
+}
+} // namespace
 
 csgSegment::csgSegment(const csgLine* segLine, const csgPolygon* face, int sign1, int sign2, int sign3)
     : line(segLine) {
@@ -102,4 +155,26 @@ bool csgSegment::intersect(const csgSegment* other) const {
     if (other->startDistance + CSG_EPSILON > endDistance)
         return false;
     return !(startDistance + CSG_EPSILON > other->endDistance);
+}
+
+int csgSegment::sideOf(double distance) {
+    if (distance > CSG_TOLERANCE)
+        return 1;
+    if (distance < -CSG_TOLERANCE)
+        return -1;
+    return 0;
+}
+
+bool csgSegment::surelyApart(const Facing& p, const Facing& q) {
+    const Vector3d k = p.normal.cross(q.normal);
+    const double kSquared = k.dot(k);
+    if (!(kSquared > CLEAR_SINE_SQUARED))
+        return false;
+    double pLo, pHi, qLo, qHi;
+    if (!stretchAlong(p, k, &pLo, &pHi) || !stretchAlong(q, k, &qLo, &qHi))
+        return false;
+    const double gap = std::max(qLo - pHi, pLo - qHi);
+    const double reach =
+        std::max(std::max(std::fabs(pLo), std::fabs(pHi)), std::max(std::fabs(qLo), std::fabs(qHi)));
+    return gap > APART_GAP * std::sqrt(kSquared) + APART_GAP_RELATIVE * reach;
 }

@@ -24,6 +24,25 @@ public:
     // Segments must overlap by more than CSG_EPSILON; touching is not enough.
     bool intersect(const csgSegment* other) const;
 
+    // The side of a plane a corner at this signed distance lies on: +1, -1,
+    // or 0 within the tolerance.
+    static int sideOf(double distance);
+    // One face of a pair as the split's side tests see it: its corners, their
+    // signed distances to the other face's plane and their sides of it, and
+    // its own normal.
+    struct Facing {
+        const Vector3d* corners;
+        const double* distances;
+        const int* sides;
+        Vector3d normal;
+    };
+    // True only when the two faces' segments on their planes' common line
+    // (each face crossing the other's plane) would surely not intersect: the
+    // stretches, found from the distances alone, lie apart by far more than
+    // rounding can move the ends the segments measure. False whenever that
+    // cannot be told without measuring them.
+    static bool surelyApart(const Facing& p, const Facing& q);
+
     const csgLine* getLine() const { return line; }
     double getStartDistance() const { return startDistance; }
     double getEndDistance() const { return endDistance; }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 // One face (or a few) per solid, written as .csg text.
@@ -152,6 +153,157 @@ TEST(csgSegment, EndsFromCornersAndEdgesAndTheirOverlap) {
     EXPECT_EQ(through.getEndVertex(), &c);   // the first corner of edge c-a
     EXPECT_NEAR(through.getStartDistance(), 0.5, 1e-12);
     EXPECT_NEAR(through.getEndDistance(), 1.0, 1e-12);
+}
+
+namespace {
+// A face pair as the split meets it, and what the two ways of judging it say.
+struct PairVerdict {
+    bool crosses = false; // each face reaches both sides of the other's plane
+    bool apart = false;   // csgSegment::surelyApart
+    bool meet = false;    // the measured segments intersect
+};
+
+PairVerdict judge(const Vector3d (&p)[3], const Vector3d (&q)[3]) {
+    csgVertex a(p[0]), b(p[1]), c(p[2]), d(q[0]), e(q[1]), f(q[2]);
+    const csgPolygon f1(&a, &b, &c), f2(&d, &e, &f);
+    double toF2[3], toF1[3];
+    int s[3], t[3];
+    const csgVertex* own[3] = {&a, &b, &c};
+    const csgVertex* other[3] = {&d, &e, &f};
+    for (int k = 0; k < 3; ++k) {
+        toF2[k] = f2.distance(own[k]);
+        toF1[k] = f1.distance(other[k]);
+        s[k] = csgSegment::sideOf(toF2[k]);
+        t[k] = csgSegment::sideOf(toF1[k]);
+    }
+    PairVerdict v;
+    v.crosses = !(s[0] == s[1] && s[1] == s[2]) && !(t[0] == t[1] && t[1] == t[2]);
+    if (!v.crosses)
+        return v;
+    const Vector3d corners1[3] = {p[0], p[1], p[2]}, corners2[3] = {q[0], q[1], q[2]};
+    v.apart =
+        csgSegment::surelyApart({corners1, toF2, s, f1.getNormal()}, {corners2, toF1, t, f2.getNormal()});
+    const csgLine line(&f1, &f2);
+    const csgSegment seg1(&line, &f1, s[0], s[1], s[2]), seg2(&line, &f2, t[0], t[1], t[2]);
+    v.meet = seg1.intersect(&seg2);
+    return v;
+}
+} // namespace
+
+TEST(csgSegment, SurelyApartJudgesClearPairsAndLeavesTheRestToTheSegments) {
+    const Vector3d floor[3] = {Vector3d(0, 0, 0), Vector3d(2, 0, 0), Vector3d(0, 2, 0)};
+    struct Case {
+        const char* what;
+        Vector3d wall[3];
+        bool apart, meet;
+    } cases[] = {
+        {"a wall through the floor",
+         {Vector3d(0.5, -1, -1), Vector3d(0.5, 3, -1), Vector3d(0.5, 1, 1)},
+         false,
+         true},
+        {"a wall crossing the floor's plane beyond it",
+         {Vector3d(0.5, 5, -1), Vector3d(0.5, 8, -1), Vector3d(0.5, 6, 1)},
+         true,
+         false},
+        {"a wall whose corner stands on the floor's far corner",
+         {Vector3d(2, 0, 0), Vector3d(3, 1, 1), Vector3d(3, -1, 1)},
+         false,
+         false},
+        {"a wall standing on the floor's edge from outside",
+         {Vector3d(1, 0, 0), Vector3d(1, -1, 1), Vector3d(1, -1, -1)},
+         false,
+         false},
+        {"a wall a hair beyond the floor",
+         {Vector3d(2 + 1e-9, 0, -1), Vector3d(2 + 1e-9, 0, 1), Vector3d(3, 0, 0)},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        const PairVerdict v = judge(floor, c.wall);
+        EXPECT_TRUE(v.crosses) << c.what;
+        EXPECT_EQ(v.apart, c.apart) << c.what;
+        EXPECT_EQ(v.meet, c.meet) << c.what;
+    }
+
+    // A face at a shallow angle to the floor whose corner lies within the
+    // tolerance of the floor's plane, 5e-5 short of the floor along their
+    // line: that corner stands 4.5e-3 off the line, and measured from the
+    // line's point beside it, it reaches into the floor's stretch.
+    const double slope = 2e-3, height = 0.9e-5, across = 0.5;
+    const Vector3d nearFloor[3] = {Vector3d(0.1, 0, 0), Vector3d(3, 0, 0), Vector3d(0.1, 2, 0)};
+    const Vector3d shallow[3] = {Vector3d(0.1 - 5e-5, across + height / slope, height),
+                                 Vector3d(-0.5, across + 1, slope), Vector3d(-0.5, across - 1, -slope)};
+    const PairVerdict v = judge(nearFloor, shallow);
+    EXPECT_TRUE(v.crosses);
+    EXPECT_TRUE(v.meet);
+    EXPECT_FALSE(v.apart);
+}
+
+// The split passes over the pairs surelyApart names without measuring their
+// segments: it must never name a pair whose segments intersect. Seeded pairs
+// of every awkward kind: far from the origin, nearly in one plane, corners
+// within the tolerance of the other plane, edges that barely cross it, and
+// faces that touch.
+TEST(csgSegment, SurelyApartNeverNamesAPairWhoseSegmentsIntersect) {
+    std::mt19937 random(15);
+    auto uniform = [&random](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    auto point = [&](double size) {
+        return Vector3d(uniform(-size, size), uniform(-size, size), uniform(-size, size));
+    };
+    auto unit = [&]() {
+        Vector3d v = point(1.0);
+        v.normalize();
+        return v;
+    };
+    int crossing = 0, apart = 0, meeting = 0;
+    for (int pair = 0; pair < 200000; ++pair) {
+        const int kind = pair % 6;
+        const Vector3d origin = kind == 0 ? point(2000.0) : point(kind == 5 ? 1.0 : 50.0);
+        const double size = std::pow(10.0, uniform(-2.0, 1.0));
+        Vector3d p[3], q[3];
+        for (int k = 0; k < 3; ++k) {
+            p[k] = origin + point(size);
+            q[k] = origin + point(size);
+        }
+        Vector3d n = (p[1] - p[0]).cross(p[2] - p[0]);
+        n.normalize();
+        if (kind == 1) {
+            // Nearly in the first face's plane, tilted by a small angle.
+            const Vector3d tilt = unit() * std::pow(10.0, uniform(-5.0, -2.0));
+            for (Vector3d& c : q)
+                c = c - n * (c - p[0]).dot(n) + tilt * ((c - origin).dot(unit()));
+        } else if (kind == 2) {
+            // A corner of each within the tolerance of the other's plane.
+            q[0] = q[0] - n * ((q[0] - p[0]).dot(n) + uniform(-2e-5, 2e-5));
+        } else if (kind == 3) {
+            // An edge that barely crosses the first plane.
+            q[1] = q[0] + (q[1] - q[0]) - n * ((q[1] - q[0]).dot(n) + uniform(-3e-5, 3e-5));
+            q[0] = q[0] - n * ((q[0] - p[0]).dot(n) + uniform(-3e-5, 3e-5));
+        } else if (kind == 5) {
+            // Near the origin, at a shallow angle, with a corner within the
+            // tolerance of the first plane: a corner that stands far off
+            // the line the planes share.
+            const Vector3d axis = unit(), tilt = unit() * std::pow(10.0, uniform(-3.0, -1.0));
+            for (Vector3d& c : q)
+                c = c - n * (c - p[0]).dot(n) + tilt * (c - origin).dot(axis);
+            q[0] = q[0] - n * ((q[0] - p[0]).dot(n) + uniform(-1e-5, 1e-5));
+        } else if (kind == 4) {
+            // Touching: a corner of the second face on an edge of the first.
+            const double along = uniform(-0.1, 1.1);
+            q[0] = p[0] + (p[1] - p[0]) * along + n * uniform(-1e-6, 1e-6);
+        }
+        const PairVerdict v = judge(p, q);
+        crossing += v.crosses;
+        apart += v.apart;
+        meeting += v.meet;
+        ASSERT_FALSE(v.apart && v.meet) << "pair " << pair << " of kind " << kind;
+    }
+    // Not a test of nothing: many pairs cross, and of those both answers come often.
+    EXPECT_GT(crossing, 40000);
+    EXPECT_GT(apart, crossing / 10);
+    EXPECT_GT(meeting, crossing / 10);
 }
 
 TEST_F(csgSplit, ACutFromACornerToAnEdgeMakesTwoFacesWithInterpolatedCoordinates) {

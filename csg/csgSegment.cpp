@@ -157,14 +157,6 @@ bool csgSegment::intersect(const csgSegment* other) const {
     return !(startDistance + CSG_EPSILON > other->endDistance);
 }
 
-int csgSegment::sideOf(double distance) {
-    if (distance > CSG_TOLERANCE)
-        return 1;
-    if (distance < -CSG_TOLERANCE)
-        return -1;
-    return 0;
-}
-
 bool csgSegment::surelyApart(const Facing& p, const Facing& q) {
     const Vector3d k = p.normal.cross(q.normal);
     const double kSquared = k.dot(k);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Vector3d.h"
+#include "csg/csgConstants.h"
 
 class csgLine;
 class csgPolygon;
@@ -26,7 +27,9 @@ public:
 
     // The side of a plane a corner at this signed distance lies on: +1, -1,
     // or 0 within the tolerance.
-    static int sideOf(double distance);
+    static int sideOf(double distance) {
+        return distance > CSG_TOLERANCE ? 1 : (distance < -CSG_TOLERANCE ? -1 : 0);
+    }
     // One face of a pair as the split's side tests see it: its corners, their
     // signed distances to the other face's plane and their sides of it, and
     // its own normal.

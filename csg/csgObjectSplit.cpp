@@ -1,4 +1,3 @@
-#define KV_CHECK_APART
 // The first stage of the difference: every face of one solid that crosses a
 // face of the other is broken so that its pieces follow the crossing.
 #include "csg/csgObject.h"
@@ -14,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 namespace {

@@ -37,7 +37,6 @@ bool csgColumns::layOut(double minX, double minZ, double maxX, double maxZ, size
     endZ = maxZ;
     countX = std::max(1, std::min(MAX_COLUMNS, static_cast<int>(width / cellSize) + 1));
     countZ = std::max(1, std::min(MAX_COLUMNS, static_cast<int>(depth / cellSize) + 1));
-    stamp.assign(this->size(), 0);
     return true;
 }
 
@@ -53,26 +52,29 @@ csgColumns::Span csgColumns::spanOf(double xMin, double zMin, double xMax, doubl
             slot(zMin, originZ, cellSize, countZ), slot(zMax, originZ, cellSize, countZ)};
 }
 
-void csgColumns::addSpan(const Span& span) const {
-    for (int z = span.z0; z <= span.z1; ++z)
-        for (int x = span.x0; x <= span.x1; ++x) {
-            const size_t k = index(x, z);
-            if (stamp[k] == currentStamp)
-                continue;
-            stamp[k] = currentStamp;
-            crossed.push_back(static_cast<std::uint32_t>(k));
-        }
+// Up or down from the start in the columns round it, from tFrom to tTo
+// along the ray in steps half a column high, the last one going as far as
+// the faces go.
+void csgColumns::uprightSteps(const Vector3d& start, double up, double tFrom, double tTo,
+                              double margin) const {
+    const double m = RAY_MARGIN + RAY_MARGIN_RELATIVE * std::max(std::fabs(start.x), std::fabs(start.z));
+    const Span span = spanOf(start.x - m, start.z - m, start.x + m, start.z + m);
+    const double stepT = 0.5 * cellSize / std::fabs(up);
+    const int stepsTaken = static_cast<int>(
+        std::max(1.0, std::min(std::ceil((tTo - tFrom) / stepT), 4.0 * (countX + countZ) + 4.0)));
+    for (int s = 0; s < stepsTaken; ++s) {
+        const double t = tFrom + stepT * s;
+        const double next = s + 1 == stepsTaken ? tTo : tFrom + stepT * (s + 1);
+        const double y0 = start.y + up * t, y1 = start.y + up * next;
+        steps.push_back({span, std::min(y0, y1) - margin, std::max(y0, y1) + margin, next});
+    }
 }
 
-const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start, const Vector3d& direction,
-                                                       double low, double high) const {
-    crossed.clear();
+const std::vector<csgColumns::RayStep>& csgColumns::alongRay(const Vector3d& start, const Vector3d& direction,
+                                                             double low, double high) const {
+    steps.clear();
     if (!isLaidOut())
-        return crossed;
-    if (++currentStamp == 0) {
-        std::fill(stamp.begin(), stamp.end(), 0);
-        currentStamp = 1;
-    }
+        return steps;
     // The part of the ray over the columns' ground, clipped by slabs: beyond
     // it no column holds a face.
     const double lengthXZ = std::hypot(direction.x, direction.z);
@@ -96,30 +98,35 @@ const std::vector<std::uint32_t>& csgColumns::alongRay(const Vector3d& start, co
         if (t0 > t1)
             std::swap(t0, t1);
         if (t1 < 0.0 || !(t0 <= t1))
-            return crossed;
-        if (!upright) {
-            tMin = std::max(tMin, t0);
-            tMax = std::min(tMax, t1);
+            return steps;
+        if (upright) {
+            uprightSteps(start, direction.y, std::max(t0, 0.0), t1, margin);
+            return steps;
         }
+        tMin = std::max(tMin, t0);
+        tMax = std::min(tMax, t1);
     } else if (start.y < low - margin || start.y > high + margin) {
-        return crossed;
+        return steps;
     }
     if (!(tMin <= tMax))
-        return crossed;
+        return steps;
     // Steps of half a column along the ground, each step's box widened.
     const double stepT = 0.5 * cellSize / (upright ? 1.0 : lengthXZ);
     const double stepCount = upright ? 0.0 : std::ceil((tMax - tMin) / stepT);
-    const int steps = static_cast<int>(std::min(stepCount, 4.0 * (countX + countZ) + 4.0));
+    const int stepsTaken = static_cast<int>(std::min(stepCount, 4.0 * (countX + countZ) + 4.0));
     double t = tMin;
-    for (int s = 0; s <= steps; ++s) {
+    for (int s = 0; s <= stepsTaken; ++s) {
         const double next = std::min(t + stepT, tMax);
         const double x0 = start.x + direction.x * t, x1 = start.x + direction.x * next;
+        const double y0 = start.y + direction.y * t, y1 = start.y + direction.y * next;
         const double z0 = start.z + direction.z * t, z1 = start.z + direction.z * next;
-        const double margin = RAY_MARGIN + RAY_MARGIN_RELATIVE * std::max({std::fabs(x0), std::fabs(x1),
-                                                                           std::fabs(z0), std::fabs(z1)});
-        addSpan(spanOf(std::min(x0, x1) - margin, std::min(z0, z1) - margin, std::max(x0, x1) + margin,
-                       std::max(z0, z1) + margin));
+        const double m =
+            RAY_MARGIN + RAY_MARGIN_RELATIVE * std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0),
+                                                         std::fabs(y1), std::fabs(z0), std::fabs(z1)});
+        steps.push_back(
+            {spanOf(std::min(x0, x1) - m, std::min(z0, z1) - m, std::max(x0, x1) + m, std::max(z0, z1) + m),
+             std::min(y0, y1) - m, std::max(y0, y1) + m, next});
         t = next;
     }
-    return crossed;
+    return steps;
 }

@@ -29,20 +29,25 @@ public:
     // those beyond either end in the end slots: a box's span of slots, taken
     // the same way for everything filed and every question, never misses.
     static int slot(double value, double origin, double size, int count);
-    // The column indices the ray from start along direction crosses while
-    // it is between the heights low and high (those of the faces filed),
-    // each once, widened so that rounding never loses a face a point of the
-    // ray lies on; valid until the next call.
-    const std::vector<std::uint32_t>& alongRay(const Vector3d& start, const Vector3d& direction, double low,
-                                               double high) const;
+    // The ray from start along direction, while it is between the heights
+    // low and high (those of the faces filed), in steps of half a column
+    // (along the ground, or up or down for an upright ray): each step's
+    // columns and heights, widened so that rounding never loses a face a
+    // point of the ray lies on, and how far along the ray it ends. Valid
+    // until the next call.
+    struct RayStep {
+        Span span;
+        double yLow, yHigh;
+        double tEnd;
+    };
+    const std::vector<RayStep>& alongRay(const Vector3d& start, const Vector3d& direction, double low,
+                                         double high) const;
 
 private:
-    void addSpan(const Span& span) const;
+    void uprightSteps(const Vector3d& start, double up, double tFrom, double tTo, double margin) const;
 
     double originX = 0.0, originZ = 0.0, cellSize = 1.0;
     double endX = 0.0, endZ = 0.0;
     int countX = 0, countZ = 0;
-    mutable std::vector<std::uint32_t> stamp;
-    mutable std::uint32_t currentStamp = 0;
-    mutable std::vector<std::uint32_t> crossed;
+    mutable std::vector<RayStep> steps;
 };

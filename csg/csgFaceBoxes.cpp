@@ -2,6 +2,7 @@
 
 #include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayPass.h"
 #include "csg/csgSlabClip.h"
 
 #include <algorithm>
@@ -25,9 +26,17 @@ double marginAt(double a, double b) {
 }
 } // namespace
 
+void csgFaceBoxes::fileForRays(const std::vector<const csgPolygon*>& list) {
+    file(list);
+    rayFaces.reserve(faces.size());
+    for (const csgPolygon* f : faces)
+        rayFaces.emplace_back(f);
+}
+
 void csgFaceBoxes::file(const std::vector<const csgPolygon*>& list) {
     faces = list;
     bounds.clear();
+    rayFaces.clear();
     first.clear();
     entries.clear();
     count[0] = count[1] = count[2] = 0;
@@ -160,24 +169,27 @@ bool csgFaceBoxes::meets(std::uint32_t number, const double min[3], const double
     return true;
 }
 
-const std::vector<std::uint32_t>& csgFaceBoxes::along(const Vector3d& start,
-                                                      const Vector3d& direction) const {
-    if (!nextStamp())
-        return found;
+bool csgFaceBoxes::along(const Vector3d& start, const Vector3d& direction, csgRayPass& pass) const {
+    if (!nextStamp()) {
+        for (std::uint32_t i : found)
+            if (!pass.take(rayFaces[i]))
+                return false;
+        return true;
+    }
     // The stretch of the ray inside the boxes, from just behind its start,
     // clipped by slabs.
     const double from[3] = {start.x, start.y, start.z};
     const double step[3] = {direction.x, direction.y, direction.z};
     const double length = direction.length();
     if (!(length > 0.0) || !std::isfinite(length))
-        return found;
+        return true;
     double tMin = -BEHIND_START / length, tMax = 0.0;
     for (int a = 0; a < 3; ++a)
         tMax += (end[a] - origin[a]) + std::fabs(from[a] - origin[a]);
     tMax /= length;
     clipToSlabs(from, step, origin, end, 3, &tMin, &tMax);
     if (!(tMin <= tMax))
-        return found;
+        return true;
     // Box after box along the ray, each entered where the ray crosses into
     // it. A box it only grazes by a rounding error may be missed, but the
     // faces there are filed, with their margin, in the box beside it too.
@@ -197,14 +209,23 @@ const std::vector<std::uint32_t>& csgFaceBoxes::along(const Vector3d& start,
         deltaT[a] = boxSize / std::fabs(step[a]);
     }
     for (int visits = count[0] + count[1] + count[2] + 3; visits > 0; --visits) {
-        addBox(boxIndex(at[0], at[1], at[2]), [](std::uint32_t) { return true; });
+        const size_t k = boxIndex(at[0], at[1], at[2]);
+        for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
+            const std::uint32_t i = entries[e];
+            if (faceStamp[i] == stamp)
+                continue;
+            faceStamp[i] = stamp;
+            if (!pass.take(rayFaces[i]))
+                return false;
+        }
         const int a = nextT[0] <= nextT[1] ? (nextT[0] <= nextT[2] ? 0 : 2) : (nextT[1] <= nextT[2] ? 1 : 2);
-        if (!(nextT[a] <= tMax))
+        // The ray has left every box it was in up to where it leaves this one.
+        if (!(nextT[a] <= tMax) || pass.settledBy(nextT[a]))
             break;
         at[a] += towards[a];
         if (at[a] < 0 || at[a] >= count[a])
             break;
         nextT[a] += deltaT[a];
     }
-    return found;
+    return true;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/Vector3d.h"
+#include "csg/csgRayPass.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +21,15 @@ public:
     // Files the faces; a list with no finite extent files nothing and every
     // question then finds every face.
     void file(const std::vector<const csgPolygon*>& faces);
+    // The same, with the faces' planes copied out for the rays' questions.
+    void fileForRays(const std::vector<const csgPolygon*>& faces);
     size_t size() const { return faces.size(); }
     const csgPolygon* face(std::uint32_t number) const { return faces[number]; }
 
-    // The numbers of the faces in the boxes the ray from start along
-    // direction passes from just behind its start on, each once, in no
-    // particular order; valid until the next question.
-    const std::vector<std::uint32_t>& along(const Vector3d& start, const Vector3d& direction) const;
+    // Hands the pass the faces in the boxes the ray from start along
+    // direction passes from just behind its start on, each once, box after
+    // box; false if the pass ended it. The faces must be filed for rays.
+    bool along(const Vector3d& start, const Vector3d& direction, csgRayPass& pass) const;
     // The numbers of the faces whose bound meets the box [min, max],
     // ascending; valid until the next question.
     const std::vector<std::uint32_t>& within(const double min[3], const double max[3]) const;
@@ -52,6 +55,7 @@ private:
 
     std::vector<const csgPolygon*> faces;
     std::vector<Bound> bounds;
+    std::vector<csgRayFace> rayFaces;
     double origin[3] = {0.0, 0.0, 0.0};
     double end[3] = {0.0, 0.0, 0.0};
     double boxSize = 1.0;

@@ -2,6 +2,7 @@
 
 #include "csg/csgBound.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayPass.h"
 #include "csg/csgSweepPath.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ const size_t OUTGROWN = 4;
 const double BAND_CELLS_PER_FACE = 2.0;
 // The records of a cell fetched ahead of the scan.
 const size_t PREFETCHED = 4;
+// How many faces ahead a layout fetches the face it will read.
+const size_t PREFETCHED_FACES = 16;
 // A band count no piece needs; the records number their bands in 16 bits.
 const double MAX_BANDS = 2048.0;
 
@@ -39,7 +42,6 @@ bool meets(const csgBound& b, const double min[3], const double max[3]) {
 void csgFaceGrid::clear() {
     built = false;
     columns.clear();
-    cells.clear();
     bandCells.clear();
     bandCount = 1;
     count = 0;
@@ -52,54 +54,63 @@ void csgFaceGrid::build(const std::vector<csgPolygon*>& faces) {
     laidOutFor = faces.size();
     if (faces.empty())
         return;
-    const csgBound* first = faces[0]->getBound();
-    double minX = first->xMin, maxX = first->xMax, minZ = first->zMin, maxZ = first->zMax;
-    for (const csgPolygon* f : faces) {
-        const csgBound& b = *f->getBound();
-        minX = std::min(minX, b.xMin);
-        maxX = std::max(maxX, b.xMax);
-        minZ = std::min(minZ, b.zMin);
-        maxZ = std::max(maxZ, b.zMax);
+    // Each face is read once, its next ones fetched meanwhile: a layout over
+    // a cratered piece files tens of thousands of faces lying all over the
+    // heap, in the middle of a cut, and would otherwise wait for every one
+    // of them again in each pass below.
+    struct Entry {
+        csgBound bound;
+        Filed filed;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        if (i + PREFETCHED_FACES < faces.size()) {
+            // The bound and the float corners lie on three lines of the face.
+            const char* ahead = reinterpret_cast<const char*>(faces[i + PREFETCHED_FACES]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        entries.push_back({*faces[i]->getBound(), filedOf(faces[i])});
+    }
+    csgBound all = entries[0].bound;
+    for (const Entry& e : entries) {
+        all.xMin = std::min(all.xMin, e.bound.xMin);
+        all.xMax = std::max(all.xMax, e.bound.xMax);
+        all.yMin = std::min(all.yMin, e.bound.yMin);
+        all.yMax = std::max(all.yMax, e.bound.yMax);
+        all.zMin = std::min(all.zMin, e.bound.zMin);
+        all.zMax = std::max(all.zMax, e.bound.zMax);
     }
     // A solid with no usable extent gets one column: every question then
     // sees every face, as a walk over them would.
-    if (!columns.layOut(minX, minZ, maxX, maxZ, faces.size(), FACES_PER_COLUMN))
+    if (!columns.layOut(all.xMin, all.zMin, all.xMax, all.zMax, faces.size(), FACES_PER_COLUMN))
         columns.layOut(0.0, 0.0, 0.0, 0.0, 1, 1.0);
-    cells.assign(columns.size(), {});
-    layOutBands(faces);
+    layOutBands(all.yMin, all.yMax, faces.size());
     // Counted first, so that every cell takes its room once rather than
-    // growing record by record: a layout over a cratered piece files tens of
-    // thousands of faces, in the middle of a cut.
+    // growing record by record.
     std::vector<Place> places;
-    places.reserve(faces.size());
-    std::vector<std::uint32_t> inColumn(cells.size()), inBand(bandCells.size());
-    for (const csgPolygon* f : faces) {
-        places.push_back(placeOf(f));
+    places.reserve(entries.size());
+    std::vector<std::uint32_t> inBand(bandCells.size());
+    for (const Entry& e : entries) {
+        places.push_back(placeOf(e.bound));
         const Place& p = places.back();
         for (int z = p.span.z0; z <= p.span.z1; ++z)
-            for (int x = p.span.x0; x <= p.span.x1; ++x) {
-                ++inColumn[columns.index(x, z)];
+            for (int x = p.span.x0; x <= p.span.x1; ++x)
                 for (int band = p.bands.y0; band <= p.bands.y1; ++band)
                     ++inBand[cellOf(x, z, band)];
-            }
     }
-    for (size_t k = 0; k < cells.size(); ++k)
-        cells[k].reserve(inColumn[k]);
     for (size_t k = 0; k < bandCells.size(); ++k)
         bandCells[k].reserve(inBand[k]);
-    for (size_t i = 0; i < faces.size(); ++i)
-        file(faces[i], places[i]);
+    for (size_t i = 0; i < entries.size(); ++i)
+        file(entries[i].filed, entries[i].bound, places[i]);
 }
 
-void csgFaceGrid::layOutBands(const std::vector<csgPolygon*>& faces) {
-    double bottom = faces[0]->getBound()->yMin, top = faces[0]->getBound()->yMax;
-    for (const csgPolygon* f : faces) {
-        bottom = std::min(bottom, f->getBound()->yMin);
-        top = std::max(top, f->getBound()->yMax);
-    }
+void csgFaceGrid::layOutBands(double bottom, double top, size_t faces) {
     const double height = top - bottom;
-    const double most = std::min(
-        MAX_BANDS, std::max(1.0, BAND_CELLS_PER_FACE * static_cast<double>(faces.size()) / columns.size()));
+    const double most =
+        std::min(MAX_BANDS, std::max(1.0, BAND_CELLS_PER_FACE * static_cast<double>(faces) / columns.size()));
     const double wanted = std::ceil(height / columns.getCellSize());
     bandOrigin = bottom;
     bandCount = 1;
@@ -118,8 +129,7 @@ csgFaceGrid::Bands csgFaceGrid::bandsOf(double yMin, double yMax) const {
             csgColumns::slot(yMax, bandOrigin, bandHeight, bandCount)};
 }
 
-csgColumns::Span csgFaceGrid::spanOf(const csgPolygon* face) const {
-    const csgBound& b = *face->getBound();
+csgColumns::Span csgFaceGrid::spanOf(const csgBound& b) const {
     return columns.spanOf(b.xMin, b.zMin, b.xMax, b.zMax);
 }
 
@@ -127,35 +137,43 @@ void csgFaceGrid::add(csgPolygon* face) {
     if (!built)
         return;
     if (count + 1 > OUTGROWN * std::max<size_t>(laidOutFor, 64) || !columns.isLaidOut()) {
-        std::vector<csgPolygon*> all;
-        for (const std::vector<csgPolygon*>& cell : cells)
-            all.insert(all.end(), cell.begin(), cell.end());
-        inSolidOrder(&all);
+        std::vector<csgPolygon*> all = filedFaces();
         all.push_back(face);
         build(all);
-        // The sort of every filed face held room for all of them; a query
-        // needs room for a few columns' faces only.
-        std::vector<Keyed>().swap(keyed);
         return;
     }
-    file(face, placeOf(face));
-}
-
-csgFaceGrid::Place csgFaceGrid::placeOf(const csgPolygon* face) const {
     const csgBound& b = *face->getBound();
-    return {spanOf(face), bandsOf(b.yMin, b.yMax)};
+    file(filedOf(face), b, placeOf(b));
 }
 
-void csgFaceGrid::file(csgPolygon* face, const Place& place) {
+csgFaceGrid::Place csgFaceGrid::placeOf(const csgBound& b) const {
+    return {spanOf(b), bandsOf(b.yMin, b.yMax)};
+}
+
+// Each face once, taken from the first cell of its span; in the grid's
+// order, which no question depends on: they answer in the solid's order.
+std::vector<csgPolygon*> csgFaceGrid::filedFaces() const {
+    std::vector<csgPolygon*> all;
+    all.reserve(count);
+    const csgColumns::Span every = columns.all();
+    for (int z = 0; z <= every.z1; ++z)
+        for (int x = 0; x <= every.x1; ++x)
+            for (int band = 0; band < bandCount; ++band)
+                for (const Filed& f : bandCells[cellOf(x, z, band)])
+                    if (f.x0 == x && f.z0 == z && f.y0 == band)
+                        all.push_back(f.face);
+    return all;
+}
+
+void csgFaceGrid::file(Filed filed, const csgBound& b, const Place& place) {
     const csgColumns::Span& s = place.span;
-    const Filed filed = filedOf(face, s, place.bands.y0);
+    filed.x0 = static_cast<std::int16_t>(s.x0);
+    filed.z0 = static_cast<std::int16_t>(s.z0);
+    filed.y0 = static_cast<std::int16_t>(place.bands.y0);
     for (int z = s.z0; z <= s.z1; ++z)
-        for (int x = s.x0; x <= s.x1; ++x) {
-            cells[columns.index(x, z)].push_back(face);
+        for (int x = s.x0; x <= s.x1; ++x)
             for (int band = place.bands.y0; band <= place.bands.y1; ++band)
                 bandCells[cellOf(x, z, band)].push_back(filed);
-        }
-    const csgBound& b = *face->getBound();
     low = count == 0 ? b.yMin : std::min(low, b.yMin);
     high = count == 0 ? b.yMax : std::max(high, b.yMax);
     ++count;
@@ -164,18 +182,11 @@ void csgFaceGrid::file(csgPolygon* face, const Place& place) {
 void csgFaceGrid::remove(const csgPolygon* face) {
     if (!built || !columns.isLaidOut())
         return;
-    const csgColumns::Span s = spanOf(face);
+    const csgColumns::Span s = spanOf(*face->getBound());
     const Bands y = bandsOf(face->getBound()->yMin, face->getBound()->yMax);
     bool found = false;
     for (int z = s.z0; z <= s.z1; ++z)
-        for (int x = s.x0; x <= s.x1; ++x) {
-            std::vector<csgPolygon*>& cell = cells[columns.index(x, z)];
-            const auto at = std::find(cell.begin(), cell.end(), face);
-            if (at == cell.end())
-                continue;
-            *at = cell.back();
-            cell.pop_back();
-            found = true;
+        for (int x = s.x0; x <= s.x1; ++x)
             for (int band = y.y0; band <= y.y1; ++band) {
                 std::vector<Filed>& filed = bandCells[cellOf(x, z, band)];
                 const auto record = std::find_if(filed.begin(), filed.end(),
@@ -184,8 +195,8 @@ void csgFaceGrid::remove(const csgPolygon* face) {
                     continue;
                 *record = filed.back();
                 filed.pop_back();
+                found = true;
             }
-        }
     if (found)
         --count;
 }
@@ -265,14 +276,15 @@ size_t csgFaceGrid::nearPath(const csgSweepPath& path, std::vector<csgPolygon*>*
     return found;
 }
 
-csgFaceGrid::Filed csgFaceGrid::filedOf(csgPolygon* face, const csgColumns::Span& span, int y0) {
+// Where it is filed is set as it is filed.
+csgFaceGrid::Filed csgFaceGrid::filedOf(csgPolygon* face) {
     return {{face->getFloatCorner(0), face->getFloatCorner(1), face->getFloatCorner(2)},
             csgSweepPath::planeIsSure(*face),
             face->getOrderKey(),
             face,
-            static_cast<std::int16_t>(span.x0),
-            static_cast<std::int16_t>(span.z0),
-            static_cast<std::int16_t>(y0)};
+            0,
+            0,
+            0};
 }
 
 // A float corner lies within half a unit in the last place of the double
@@ -297,8 +309,28 @@ void csgFaceGrid::query(const csgBound& box, double margin, std::vector<csgPolyg
     query(min, max, out);
 }
 
-const std::vector<std::uint32_t>& csgFaceGrid::columnsAlong(const Vector3d& start,
-                                                            const Vector3d& direction) const {
-    static const std::vector<std::uint32_t> none;
-    return count == 0 ? none : columns.alongRay(start, direction, low, high);
+bool csgFaceGrid::along(const Vector3d& start, const Vector3d& direction, csgRayPass& pass) const {
+    if (count == 0)
+        return true;
+    if (cellStamp.size() != bandCells.size() || ++rayStamp == 0) {
+        cellStamp.assign(bandCells.size(), 0);
+        rayStamp = 1;
+    }
+    for (const csgColumns::RayStep& step : columns.alongRay(start, direction, low, high)) {
+        const Bands y = bandsOf(step.yLow, step.yHigh);
+        for (int z = step.span.z0; z <= step.span.z1; ++z)
+            for (int x = step.span.x0; x <= step.span.x1; ++x)
+                for (int band = y.y0; band <= y.y1; ++band) {
+                    const size_t k = cellOf(x, z, band);
+                    if (cellStamp[k] == rayStamp)
+                        continue;
+                    cellStamp[k] = rayStamp;
+                    for (const Filed& f : bandCells[k])
+                        if (!pass.take(csgRayFace(f.face)))
+                            return false;
+                }
+        if (pass.settledBy(step.tEnd))
+            break;
+    }
+    return true;
 }

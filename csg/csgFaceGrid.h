@@ -4,7 +4,7 @@
 // over them sees ties exactly as a walk over every face would. The solid that
 // owns the faces owns the grid; the grid only borrows the faces, and a face
 // must leave it before it is destroyed or moved. The classification's rays
-// read a ray's columns directly and settle ties themselves.
+// take the faces of the cells they cross directly and settle ties themselves.
 #pragma once
 
 #include "core/Vector3.h"
@@ -17,6 +17,7 @@
 
 class csgBound;
 class csgPolygon;
+class csgRayPass;
 class csgSweepPath;
 
 class csgFaceGrid {
@@ -39,28 +40,28 @@ public:
     // grid's own records, without a look at the faces themselves, which lie
     // all over the heap. Gives back how many the box held.
     size_t nearPath(const csgSweepPath& path, std::vector<csgPolygon*>* out) const;
-    // The columns the ray from start along direction crosses between the
-    // lowest and highest face filed: every face the ray can meet is in one
-    // of them, a face spanning several in each. Valid until the next call.
-    const std::vector<std::uint32_t>& columnsAlong(const Vector3d& start, const Vector3d& direction) const;
-    const std::vector<csgPolygon*>& column(std::uint32_t k) const { return cells[k]; }
+    // Hands the pass the faces of the cells the ray from start along
+    // direction crosses between the lowest and highest face filed, nearest
+    // cells first: every face the ray can meet is among them, a face
+    // spanning several cells once for each. False if the pass ended it.
+    bool along(const Vector3d& start, const Vector3d& direction, csgRayPass& pass) const;
 
 private:
-    csgColumns::Span spanOf(const csgPolygon* face) const;
+    csgColumns::Span spanOf(const csgBound& bound) const;
     void inSolidOrder(std::vector<csgPolygon*>* faces) const;
     // The bands a height range covers; every band for a range that is none.
     struct Bands {
         int y0, y1;
     };
     Bands bandsOf(double yMin, double yMax) const;
-    void layOutBands(const std::vector<csgPolygon*>& faces);
+    void layOutBands(double bottom, double top, size_t faces);
     // Where a face is filed: its columns and its bands.
     struct Place {
         csgColumns::Span span;
         Bands bands;
     };
-    Place placeOf(const csgPolygon* face) const;
-    void file(csgPolygon* face, const Place& place);
+    Place placeOf(const csgBound& bound) const;
+    std::vector<csgPolygon*> filedFaces() const;
     size_t cellOf(int x, int z, int y) const { return columns.index(x, z) * bandCount + y; }
 
     bool built = false;
@@ -69,10 +70,9 @@ private:
     size_t laidOutFor = 0;
     // The heights of every face filed since the grid was laid out.
     double low = 0.0, high = 0.0;
-    std::vector<std::vector<csgPolygon*>> cells;
-    // Each column cut into bands of height, for a box's question: a column
-    // over a crater holds the faces of every height (walls, floors, the
-    // piece's bottom), of which a creature's box meets a few. A band cell
+    // Each column cut into bands of height: a column over a crater holds the
+    // faces of every height (walls, floors, the piece's bottom), of which a
+    // creature's box or a ray meets a few. A band cell
     // holds its faces as the questions read them, in one cache line each:
     // the corners as the collision module takes them, whether a sweep may
     // trust their plane (csgSweepPath), its order key, the face, and the first cell of its span.
@@ -88,7 +88,9 @@ private:
         std::int16_t x0, z0, y0;
     };
     std::vector<std::vector<Filed>> bandCells;
-    static Filed filedOf(csgPolygon* face, const csgColumns::Span& span, int y0);
+    static Filed filedOf(csgPolygon* face);
+    // Files the record of a face with the given bound where the place says.
+    void file(Filed filed, const csgBound& bound, const Place& place);
     // Whether a record's face may meet the box: its corners' bounds, widened
     // by their rounding to floats, so that no face whose bound meets the box
     // is passed over.
@@ -101,4 +103,8 @@ private:
         csgPolygon* face;
     };
     mutable std::vector<Keyed> keyed;
+    // The cells a ray has taken its faces from so far: a cell's stamp is
+    // the ray's.
+    mutable std::vector<std::uint32_t> cellStamp;
+    mutable std::uint32_t rayStamp = 0;
 };

@@ -5,6 +5,7 @@
 #include "csg/csgLine.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayPass.h"
 #include "csg/csgRayTarget.h"
 #include "csg/csgVertex.h"
 
@@ -84,6 +85,10 @@ bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* h
 // cannot be the answer, so it is skipped without working out where.
 const double BEHIND_START = -1e-6;
 const double FARTHER_FACTOR = 0.99;
+// The ray's stretch past the nearest hit that is handed over too, far more
+// than the distance's rounding and the nudge's change of its length.
+const double SETTLED_BEYOND = 1e-5;
+const double SETTLED_FACTOR = 1.01;
 
 double alongAxis(const Vector3d& p, int axis) {
     return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
@@ -97,14 +102,6 @@ int runAxisOf(const Vector3d& n) {
     return ax >= ay && ax >= az ? 1 : 0;
 }
 
-double boundMin(const csgBound& b, int axis) {
-    return axis == 0 ? b.xMin : (axis == 1 ? b.yMin : b.zMin);
-}
-
-double boundMax(const csgBound& b, int axis) {
-    return axis == 0 ? b.xMax : (axis == 1 ? b.yMax : b.zMax);
-}
-
 // The pass of castRay over the faces the ray can meet, when the ray lies in
 // none of their planes (false, and nothing done, otherwise): each face is met
 // with the same arithmetic, and the answer is the one the walk in the
@@ -112,39 +109,55 @@ double boundMax(const csgBound& b, int axis) {
 // nearer, so the first of equally near faces; and a face met at the ray's
 // start ends the look at its group and is taken over any hit, so the answer
 // is then the first such face of the last group with one. Read that way, the
-// faces can come in any order and more than once. Only the faces near the
-// ray are handed over; so a plane the ray lies in counts only where one of
-// those faces spans it.
-class QuickPass {
+// faces can come in any order and more than once, and once every face up to
+// a little beyond the nearest hit has come, the rest cannot change it. Only
+// the faces near the ray up to there are handed over; so a plane the ray lies
+// in counts only where one of those faces spans it.
+class QuickPass : public csgRayPass {
 public:
     explicit QuickPass(const csgLine& ray) : ray(ray) {}
 
-    bool run(const std::vector<const csgPolygon*>& near, RayHit* hit) {
-        for (const csgPolygon* f : near) {
-            if (liesIn(f))
-                return false;
-            meet(f);
-        }
+    bool run(const csgRayTarget& target, RayHit* hit) {
+        if (!target.along(ray.getPoint(), ray.getDirection(), *this))
+            return false;
         hit->face = start ? start : nearest;
         hit->distance = start ? 0.0 : nearestDistance;
         return true;
     }
 
-private:
-    bool liesIn(const csgPolygon* f) const {
-        const Vector3d n = f->getNormal();
-        return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
-               std::fabs(n.dot(ray.getPoint()) + f->getPlaneDistance()) < CSG_EPSILON;
+    bool take(const csgRayFace& f) override {
+        if (liesIn(f))
+            return false;
+        meet(f);
+        return true;
     }
 
-    void meet(const csgPolygon* f) {
+    // Faces met at the start lie within CSG_EPSILON of it; any other face
+    // met as near as the nearest hit holds a point of the ray about as far
+    // along (the nudged direction is a unit one within 1e-4).
+    bool settledBy(double t) const override {
+        if (start)
+            return t > SETTLED_BEYOND;
+        return nearest && t > (nearestDistance + SETTLED_BEYOND) * SETTLED_FACTOR;
+    }
+
+private:
+    bool liesIn(const csgRayFace& r) const {
+        const Vector3d& n = r.normal;
+        return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
+               std::fabs(n.dot(ray.getPoint()) + r.planeDistance) < CSG_EPSILON;
+    }
+
+    // The face itself is read only where the ray meets its plane within its
+    // bound.
+    void meet(const csgRayFace& r) {
         const Vector3d& from = ray.getPoint();
         const Vector3d& direction = ray.getDirection();
-        const Vector3d n = f->getNormal();
+        const Vector3d& n = r.normal;
         const double dot = n.dot(direction);
         if (!(std::fabs(dot) > CSG_EPSILON))
             return;
-        const double t = -(n.dot(from) + f->getPlaneDistance()) / dot;
+        const double t = -(n.dot(from) + r.planeDistance) / dot;
         // A face met at the start lies within the tolerance of it, far
         // nearer than any other hit: only the others are skipped by distance.
         if (t < BEHIND_START || (t > CSG_EPSILON && t * FARTHER_FACTOR > nearestDistance + 1e-6))
@@ -152,8 +165,9 @@ private:
         const Vector3d p = from + direction * t;
         const int axis = runAxisOf(n);
         const double run = alongAxis(p, axis);
-        if (run < boundMin(*f->getBound(), axis) || run > boundMax(*f->getBound(), axis))
+        if (run < r.min[axis] || run > r.max[axis])
             return;
+        const csgPolygon* f = r.face;
         const double distance = ray.signedDistance(p);
         if (std::fabs(distance) < CSG_EPSILON) {
             if (f->hasPoint(p) && startsBefore(f))
@@ -238,8 +252,7 @@ void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* ta
     RayHit hit;
     bool clean = false;
     for (int pass = 0; pass < MAX_RAY_PASSES && !clean; ++pass)
-        clean = (target && QuickPass(ray).run(target->along(ray.getPoint(), ray.getDirection()), &hit)) ||
-                castRay(ray, other, false, &hit);
+        clean = (target && QuickPass(ray).run(*target, &hit)) || castRay(ray, other, false, &hit);
     // Still lying in some plane after every nudge: decide with the faces the
     // ray does cross rather than not at all.
     if (!clean)

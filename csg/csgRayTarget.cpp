@@ -10,18 +10,9 @@ csgRayTarget::csgRayTarget(const csgObject& solid, const csgFaceGrid* faceGrid) 
     for (unsigned g = 0; g < solid.getNumGroups(); ++g)
         for (const csgPolygon* f : *solid.getGroup(static_cast<int>(g)))
             faces.push_back(f);
-    boxes.file(faces);
+    boxes.fileForRays(faces);
 }
 
-const std::vector<const csgPolygon*>& csgRayTarget::along(const Vector3d& start,
-                                                          const Vector3d& direction) const {
-    candidates.clear();
-    if (grid) {
-        for (std::uint32_t k : grid->columnsAlong(start, direction))
-            candidates.insert(candidates.end(), grid->column(k).begin(), grid->column(k).end());
-        return candidates;
-    }
-    for (std::uint32_t number : boxes.along(start, direction))
-        candidates.push_back(boxes.face(number));
-    return candidates;
+bool csgRayTarget::along(const Vector3d& start, const Vector3d& direction, csgRayPass& pass) const {
+    return grid ? grid->along(start, direction, pass) : boxes.along(start, direction, pass);
 }

@@ -1,11 +1,13 @@
 // The faces handed to a classification ray: whether the solid is filed into
 // boxes or asked through its face grid, every face that holds a point of the
 // ray ahead of its start must be among them, or the ray would miss the face
-// that decides its side.
+// that decides its side; and it must come before the ray is told that the
+// stretch holding that point is done, or a ray that stops there would.
 #include "csg/csgRayTarget.h"
 #include "csg/csgFaceGrid.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
+#include "csg/csgRayPass.h"
 #include "csg/csgVertex.h"
 #include "support/CsgFixtures.h"
 #include "support/TempDir.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,34 +64,69 @@ std::vector<Ray> raysThrough(const csgObject& solid) {
 }
 
 // The faces whose plane the ray meets at or ahead of its start at a point
-// of the face, found by looking at every face.
-std::vector<const csgPolygon*> facesMet(const std::vector<csgPolygon*>& faces, const Ray& ray) {
-    std::vector<const csgPolygon*> met;
+// of the face, with how far along the ray, found by looking at every face.
+struct Met {
+    const csgPolygon* face;
+    double t;
+};
+
+std::vector<Met> facesMet(const std::vector<csgPolygon*>& faces, const Ray& ray) {
+    std::vector<Met> met;
     for (const csgPolygon* f : faces) {
         const double dot = f->getNormal().dot(ray.direction);
         if (std::fabs(dot) <= CSG_EPSILON)
             continue;
         const double t = -(f->getNormal().dot(ray.start) + f->getPlaneDistance()) / dot;
         if (t >= -1e-7 && f->hasPoint(ray.start + ray.direction * t))
-            met.push_back(f);
+            met.push_back({f, t});
     }
     return met;
 }
 
+// Takes every face and is never settled, noting how many faces had come
+// each time it was asked.
+class Recorder : public csgRayPass {
+public:
+    bool take(const csgRayFace& face) override {
+        handed.push_back(face.face);
+        return true;
+    }
+    bool settledBy(double t) const override {
+        asked.push_back({t, handed.size()});
+        return false;
+    }
+
+    // How many faces had come when the ray was first told it was done up to
+    // t or beyond; all of them when never.
+    size_t handedBy(double t) const {
+        for (const auto& a : asked)
+            if (a.first >= t)
+                return a.second;
+        return handed.size();
+    }
+
+    std::vector<const csgPolygon*> handed;
+    mutable std::vector<std::pair<double, size_t>> asked;
+};
+
 void expectEveryMetFaceHandedOver(const csgObject& solid, const csgRayTarget& target) {
     const std::vector<csgPolygon*> faces = facesOf(solid);
-    size_t checked = 0;
+    size_t checked = 0, settling = 0;
     for (const Ray& ray : raysThrough(solid)) {
-        const std::vector<const csgPolygon*>& near = target.along(ray.start, ray.direction);
-        for (const csgPolygon* f : facesMet(faces, ray)) {
+        Recorder pass;
+        ASSERT_TRUE(target.along(ray.start, ray.direction, pass));
+        settling += pass.asked.size();
+        for (const Met& m : facesMet(faces, ray)) {
             ++checked;
-            ASSERT_NE(std::find(near.begin(), near.end(), f), near.end())
-                << "a face met at t >= 0 is missing for the ray from " << ray.start.x << ", " << ray.start.y
-                << ", " << ray.start.z << " along " << ray.direction.x << ", " << ray.direction.y << ", "
-                << ray.direction.z;
+            const auto before = pass.handed.begin() + static_cast<std::ptrdiff_t>(pass.handedBy(m.t));
+            ASSERT_NE(std::find(pass.handed.begin(), before, m.face), before)
+                << "a face met at t = " << m.t << " is missing, or comes late, for the ray from "
+                << ray.start.x << ", " << ray.start.y << ", " << ray.start.z << " along " << ray.direction.x
+                << ", " << ray.direction.y << ", " << ray.direction.z;
         }
     }
     EXPECT_GT(checked, faces.size()) << "the rays must meet faces for the check to mean anything";
+    EXPECT_GT(settling, checked) << "the ray must be asked along the way, not only at the end";
 }
 } // namespace
 
@@ -109,7 +147,7 @@ TEST_F(csgRayTargetTest, FiledBoxesHandOverEveryFaceTheRayMeets) {
     }
 }
 
-TEST_F(csgRayTargetTest, GridColumnsHandOverEveryFaceTheRayMeets) {
+TEST_F(csgRayTargetTest, GridCellsHandOverEveryFaceTheRayMeets) {
     csgObject solid;
     ASSERT_TRUE(solid.load(writeCsg(
         dir.path(), "slab",

@@ -23,9 +23,6 @@ namespace {
 // Faces this near the crater's bound are classified; the margin covers the
 // cut points that became vertices up to the tolerance off the crater.
 const double CLASSIFY_MARGIN = 20 * CSG_TOLERANCE;
-// Below this many faces filing them all for the rays costs less than asking
-// the grid ray by ray.
-const size_t LEAST_FACES_FOR_GRID_RAYS = 4096;
 
 // The records of a cut are given back when it ends, not kept for the next:
 // a piece would otherwise hold the room of its largest cut for the rest of
@@ -45,10 +42,11 @@ uint32_t now() {
 std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) const {
     if (stitchReach == StitchReach::WHOLE_SOLID || other->stitchReach == StitchReach::WHOLE_SOLID)
         return nullptr;
-    // A large solid through its grid; a small one is filed whole.
-    if (other->getNumFaces() < LEAST_FACES_FOR_GRID_RAYS)
-        return std::make_unique<csgRayTarget>(*other, nullptr);
-    return other->faceGrid.isBuilt() ? std::make_unique<csgRayTarget>(*other, &other->faceGrid) : nullptr;
+    // A solid with a grid is asked through it, ray by ray, cell by cell; one
+    // without (a crater) is filed whole.
+    if (other->faceGrid.isBuilt())
+        return std::make_unique<csgRayTarget>(*other, &other->faceGrid);
+    return std::make_unique<csgRayTarget>(*other, nullptr);
 }
 
 void csgObject::classifyFaces(const csgObject* other) {

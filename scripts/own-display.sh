@@ -37,8 +37,11 @@ if [ ! -s "$dir/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n 1 "$dir/display")"
-# Mesa's software rasteriser draws on one thread here unless told otherwise:
-# the suite already runs a program per core, and a thread per core in each of
-# them made the longest tests wait on the others' threads.
-export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
+# Mesa's software rasteriser draws on the program's own thread here unless
+# told otherwise: the suite already runs a program per core, and a thread per
+# core in each of them made the longest tests wait on the others' threads.
+# With no rasteriser thread of its own, none is still running when the leak
+# check stops the program's threads at its exit: one that was crashed the
+# check's tracer now and then, and failed a test that had passed.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 "$@"

@@ -127,15 +127,16 @@ void csgFaceBoxes::everyFace() const {
         found.push_back(static_cast<std::uint32_t>(i));
 }
 
-template <typename Keep> void csgFaceBoxes::addBox(size_t k, Keep keep) const {
+template <typename Visit> bool csgFaceBoxes::eachNewInBox(size_t k, Visit visit) const {
     for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
         const std::uint32_t i = entries[e];
-        if (faceStamp[i] != stamp) {
-            faceStamp[i] = stamp;
-            if (keep(i))
-                found.push_back(i);
-        }
+        if (faceStamp[i] == stamp)
+            continue;
+        faceStamp[i] = stamp;
+        if (!visit(i))
+            return false;
     }
+    return true;
 }
 
 const std::vector<std::uint32_t>& csgFaceBoxes::within(const double min[3], const double max[3]) const {
@@ -147,7 +148,11 @@ const std::vector<std::uint32_t>& csgFaceBoxes::within(const double min[3], cons
     for (int z = from[2]; z <= to[2]; ++z)
         for (int y = from[1]; y <= to[1]; ++y)
             for (int x = from[0]; x <= to[0]; ++x)
-                addBox(boxIndex(x, y, z), [&](std::uint32_t i) { return meets(i, min, max); });
+                eachNewInBox(boxIndex(x, y, z), [&](std::uint32_t i) {
+                    if (meets(i, min, max))
+                        found.push_back(i);
+                    return true;
+                });
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -209,15 +214,9 @@ bool csgFaceBoxes::along(const Vector3d& start, const Vector3d& direction, csgRa
         deltaT[a] = boxSize / std::fabs(step[a]);
     }
     for (int visits = count[0] + count[1] + count[2] + 3; visits > 0; --visits) {
-        const size_t k = boxIndex(at[0], at[1], at[2]);
-        for (std::uint32_t e = first[k]; e < first[k + 1]; ++e) {
-            const std::uint32_t i = entries[e];
-            if (faceStamp[i] == stamp)
-                continue;
-            faceStamp[i] = stamp;
-            if (!pass.take(rayFaces[i]))
-                return false;
-        }
+        if (!eachNewInBox(boxIndex(at[0], at[1], at[2]),
+                          [&](std::uint32_t i) { return pass.take(rayFaces[i]); }))
+            return false;
         const int a = nextT[0] <= nextT[1] ? (nextT[0] <= nextT[2] ? 0 : 2) : (nextT[1] <= nextT[2] ? 1 : 2);
         // The ray has left every box it was in up to where it leaves this one.
         if (!(nextT[a] <= tMax) || pass.settledBy(nextT[a]))

@@ -48,8 +48,9 @@ private:
     void boxesOf(int axis, double a, double b, int* lo, int* hi) const;
     size_t boxIndex(int x, int y, int z) const;
     bool meets(std::uint32_t number, const double min[3], const double max[3]) const;
-    // Adds the faces of box k not found yet that keep (a face's number) takes.
-    template <typename Keep> void addBox(size_t k, Keep keep) const;
+    // Calls visit with the number of each face of box k not met yet in this
+    // question; false, and no more, once visit says false.
+    template <typename Visit> bool eachNewInBox(size_t k, Visit visit) const;
     void everyFace() const;
     bool nextStamp() const;
 

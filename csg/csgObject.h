@@ -11,6 +11,7 @@
 #include "core/SceneNode.h"
 #include "core/Vector2d.h"
 #include "core/Vector3d.h"
+#include "csg/csgDrawArrays.h"
 #include "csg/csgFaceGrid.h"
 #include "csg/csgFaceGroup.h"
 #include "csg/csgPool.h"
@@ -91,9 +92,9 @@ public:
     const csgBound* getBound() const { return bound.get(); }
     size_t getNumFaces() const;
     size_t getArrayCorners() const { return arrayCorners; }
-    const double* getPositionArray() const { return arrays.positions.data(); }
-    const double* getTexCoordArray() const { return arrays.texCoords.data(); }
-    const double* getNormalArray() const { return arrays.normals.data(); }
+    const double* getPositionArray() const { return arrays.positions(); }
+    const double* getTexCoordArray() const { return arrays.texCoords(); }
+    const double* getNormalArray() const { return arrays.normals(); }
     bool hasBufferSupport() const { return bufferSupport; }
 
 private:
@@ -195,11 +196,8 @@ private:
     void initDrawing();
     void fillArrays();
     void updateArrays(const std::vector<csgVertex*>& reshaded);
-    struct KeptRun {
-        size_t from, length, to;
-    };
     bool keptRuns(size_t group, const std::vector<std::uint64_t>& removed, size_t* to,
-                  std::vector<KeptRun>* runs) const;
+                  std::vector<csgDrawArrays::Run>* runs) const;
     void writeRecord(size_t slot, const csgPolygon* face);
     void uploadBuffers();
     void drawImmediate();
@@ -253,18 +251,11 @@ private:
     unsigned int texCoordBuffer = 0;
     unsigned int normalBuffer = 0;
     bool bufferSupport = false;
-    // The draw arrays, three corners a face in the solid's order, with the
-    // order key of the face at each slot and where each group's slots end.
-    // After a cut only the faces it removed, added or shaded anew are
-    // written; the rest are moved in runs, in place.
-    struct DrawArrays {
-        std::vector<double> positions, texCoords, normals;
-        std::vector<std::uint64_t> keys;
-        std::vector<size_t> groupEnds;
-        void clear();
-        void resize(size_t faces);
-    };
-    DrawArrays arrays;
+    // The draw arrays, and where each group's slots end in them. After a cut
+    // only the faces it removed, added or shaded anew are written; the rest
+    // are moved in runs, in place.
+    csgDrawArrays arrays;
+    std::vector<size_t> arrayGroupEnds;
     bool arraysLaidOut = false;
     // Faces given numbers from this one on came after the last layout.
     std::uint64_t laidOutBefore = 0;

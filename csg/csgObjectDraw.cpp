@@ -14,8 +14,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
 
 namespace {
 // The terrain may outlive its window (it is destroyed after the context at
@@ -60,46 +58,10 @@ void csgObject::releaseBuffers() {
     // Without a context the buffers went with it; only the names are forgotten.
     positionBuffer = texCoordBuffer = normalBuffer = 0;
     arrays.clear();
+    arrayGroupEnds.clear();
     arraysLaidOut = false;
     removedSinceLayout.clear();
     arrayCorners = 0;
-}
-
-void csgObject::DrawArrays::clear() {
-    for (std::vector<double>* v : {&positions, &texCoords, &normals}) {
-        v->clear();
-        v->shrink_to_fit();
-    }
-    keys.clear();
-    keys.shrink_to_fit();
-    groupEnds.clear();
-}
-
-namespace {
-// An array that must grow takes room for an eighth more records, and one
-// that holds more than a quarter beyond its records gives the rest back: a
-// cut's new faces mostly fit in place, an array is moved whole only every
-// few dozen cuts, and what it holds follows the faces it draws rather than
-// the most it ever drew. Laid out from empty, it takes the same eighth more,
-// so that the first cut after loading fits in place as the later ones do.
-template <typename T> void resizeWithRoom(std::vector<T>* v, size_t size) {
-    if (size <= v->capacity() && v->capacity() <= size + size / 4) {
-        v->resize(size);
-        return;
-    }
-    std::vector<T> moved;
-    moved.reserve(size + size / 8);
-    moved.assign(v->begin(), v->begin() + static_cast<std::ptrdiff_t>(std::min(v->size(), size)));
-    moved.resize(size);
-    v->swap(moved);
-}
-} // namespace
-
-void csgObject::DrawArrays::resize(size_t faces) {
-    resizeWithRoom(&positions, 9 * faces);
-    resizeWithRoom(&texCoords, 6 * faces);
-    resizeWithRoom(&normals, 9 * faces);
-    resizeWithRoom(&keys, faces);
 }
 
 void csgObject::buildArrays() {
@@ -112,13 +74,13 @@ void csgObject::buildArrays() {
 void csgObject::writeRecord(size_t slot, const csgPolygon* face) {
     const csgVertex* corners[3] = {face->getA(), face->getB(), face->getC()};
     const Vector2d* uvs[3] = {&face->getUvA(), &face->getUvB(), &face->getUvC()};
+    const csgDrawArrays::Record record = arrays.record(slot);
     for (int k = 0; k < 3; ++k) {
-        const size_t corner = 3 * slot + k;
         const Vector3d& p = corners[k]->position;
         const Vector3d& normal = face->getCornerNormal(k);
-        double* position = &arrays.positions[3 * corner];
-        double* uv = &arrays.texCoords[2 * corner];
-        double* n = &arrays.normals[3 * corner];
+        double* position = record.positions + 3 * k;
+        double* uv = record.texCoords + 2 * k;
+        double* n = record.normals + 3 * k;
         position[0] = p.x;
         position[1] = p.y;
         position[2] = p.z;
@@ -128,18 +90,18 @@ void csgObject::writeRecord(size_t slot, const csgPolygon* face) {
         n[1] = normal.y;
         n[2] = normal.z;
     }
-    arrays.keys[slot] = face->getOrderKey();
+    *record.key = face->getOrderKey();
 }
 
 void csgObject::fillArrays() {
     const size_t faces = getNumFaces();
-    arrays.resize(faces);
-    arrays.groupEnds.clear();
+    arrays.layOut(faces);
+    arrayGroupEnds.clear();
     size_t slot = 0;
     for (const auto& group : groups) {
         for (const csgPolygon* face : *group)
             writeRecord(slot++, face);
-        arrays.groupEnds.push_back(slot);
+        arrayGroupEnds.push_back(slot);
     }
     arrayCorners = 3 * faces;
     arraysLaidOut = true;
@@ -147,26 +109,14 @@ void csgObject::fillArrays() {
     removedSinceLayout.clear();
 }
 
-namespace {
-// Moves count records of the given width from slot from to slot to; the
-// ranges may overlap.
-template <typename T>
-void moveRecords(std::vector<T>* v, size_t width, size_t from, size_t count, size_t to) {
-    if (from == to || count == 0)
-        return;
-    T* data = v->data();
-    std::memmove(data + width * to, data + width * from, sizeof(T) * width * count);
-}
-} // namespace
-
 // The group's records that are still faces, as runs between the removed
 // ones, each with the slot it moves to; false when the group does not begin
 // with exactly those faces (it was changed behind the cut's back).
 bool csgObject::keptRuns(size_t g, const std::vector<std::uint64_t>& removed, size_t* to,
-                         std::vector<KeptRun>* runs) const {
-    const size_t begin = g == 0 ? 0 : arrays.groupEnds[g - 1];
-    const size_t end = arrays.groupEnds[g];
-    const auto keys = arrays.keys.begin();
+                         std::vector<csgDrawArrays::Run>* runs) const {
+    const size_t begin = g == 0 ? 0 : arrayGroupEnds[g - 1];
+    const size_t end = arrayGroupEnds[g];
+    const std::uint64_t* keys = arrays.keys();
     const std::uint64_t low = static_cast<std::uint64_t>(g) << csgPolygon::GROUP_SHIFT;
     const std::uint64_t high = static_cast<std::uint64_t>(g + 1) << csgPolygon::GROUP_SHIFT;
     size_t cursor = begin, kept = 0;
@@ -174,7 +124,7 @@ bool csgObject::keptRuns(size_t g, const std::vector<std::uint64_t>& removed, si
     auto keep = [&](size_t stop) {
         if (stop > cursor) {
             runs->push_back({cursor, stop - cursor, *to + kept});
-            lastKept = arrays.keys[stop - 1];
+            lastKept = keys[stop - 1];
         }
         kept += stop - cursor;
     };
@@ -200,18 +150,16 @@ bool csgObject::keptRuns(size_t g, const std::vector<std::uint64_t>& removed, si
 
 // What fillArrays would write, from the arrays of the last layout, in place:
 // a cut removes faces, adds new ones at the ends of their groups and gives
-// new normals to the faces round the vertices it shaded anew. Kept runs move
-// in one pass leftward and one rightward, so none overwrites another before
-// it has moved.
+// new normals to the faces round the vertices it shaded anew.
 void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
-    if (!arraysLaidOut || arrays.groupEnds.size() != groups.size()) {
+    if (!arraysLaidOut || arrayGroupEnds.size() != groups.size()) {
         buildArrays();
         return;
     }
     std::vector<std::uint64_t> removed;
     removed.swap(removedSinceLayout);
     std::sort(removed.begin(), removed.end());
-    std::vector<KeptRun> runs;
+    std::vector<csgDrawArrays::Run> runs;
     std::vector<size_t> groupEnds;
     size_t to = 0;
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -222,22 +170,8 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
         groupEnds.push_back(to);
     }
     const size_t faces = to;
-    if (faces > arrays.keys.size())
-        arrays.resize(faces);
-    auto move = [this](const KeptRun& run) {
-        moveRecords(&arrays.positions, 9, run.from, run.length, run.to);
-        moveRecords(&arrays.texCoords, 6, run.from, run.length, run.to);
-        moveRecords(&arrays.normals, 9, run.from, run.length, run.to);
-        moveRecords(&arrays.keys, 1, run.from, run.length, run.to);
-    };
-    for (const KeptRun& run : runs)
-        if (run.to <= run.from)
-            move(run);
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
-        if (run->to > run->from)
-            move(*run);
-    arrays.resize(faces);
-    arrays.groupEnds = groupEnds;
+    arrays.moveRuns(runs, faces);
+    arrayGroupEnds = groupEnds;
     size_t run = 0;
     for (size_t g = 0; g < groups.size(); ++g) {
         const csgFaceGroup& group = *groups[g];
@@ -248,11 +182,12 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
         for (size_t i = kept; i < group.size(); ++i)
             writeRecord(begin + i, group[i]);
     }
+    const std::uint64_t* keys = arrays.keys();
     for (const csgVertex* v : reshaded)
         for (const csgPolygon* face : v->faces) {
-            const auto at = std::lower_bound(arrays.keys.begin(), arrays.keys.end(), face->getOrderKey());
-            if (at != arrays.keys.end() && *at == face->getOrderKey())
-                writeRecord(static_cast<size_t>(at - arrays.keys.begin()), face);
+            const std::uint64_t* at = std::lower_bound(keys, keys + faces, face->getOrderKey());
+            if (at != keys + faces && *at == face->getOrderKey())
+                writeRecord(static_cast<size_t>(at - keys), face);
         }
     arrayCorners = 3 * faces;
     laidOutBefore = nextFaceNumber;
@@ -266,9 +201,9 @@ void csgObject::uploadBuffers() {
         unsigned int* name;
         const double* data;
         size_t bytes;
-    } uploads[] = {{&positionBuffer, arrays.positions.data(), 24 * n},
-                   {&texCoordBuffer, arrays.texCoords.data(), 16 * n},
-                   {&normalBuffer, arrays.normals.data(), 24 * n}};
+    } uploads[] = {{&positionBuffer, arrays.positions(), 24 * n},
+                   {&texCoordBuffer, arrays.texCoords(), 16 * n},
+                   {&normalBuffer, arrays.normals(), 24 * n}};
     // A buffer is filled again in place of the old contents; a name is made
     // only the first time.
     for (const auto& u : uploads) {
@@ -343,9 +278,9 @@ void csgObject::drawArrays(bool fromBuffers) {
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, normalBuffer);
         glNormalPointer(GL_DOUBLE, 0, nullptr);
     } else {
-        glVertexPointer(3, GL_DOUBLE, 0, arrays.positions.data());
-        glTexCoordPointer(2, GL_DOUBLE, 0, arrays.texCoords.data());
-        glNormalPointer(GL_DOUBLE, 0, arrays.normals.data());
+        glVertexPointer(3, GL_DOUBLE, 0, arrays.positions());
+        glTexCoordPointer(2, GL_DOUBLE, 0, arrays.texCoords());
+        glNormalPointer(GL_DOUBLE, 0, arrays.normals());
     }
     GLint first = 0;
     for (size_t g = 0; g < groups.size(); ++g) {

@@ -323,10 +323,6 @@ void csgObject::addVertex(csgVertex* v) {
         newVertices.push_back(v);
 }
 
-void csgObject::eraseAt(csgFaceGroup* group, int index) {
-    group->erase(group->begin() + index);
-}
-
 csgPolygon* csgObject::addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c) {
     if (a->position.equals(b->position) || a->position.equals(c->position) || b->position.equals(c->position))
         return nullptr;

@@ -119,7 +119,6 @@ private:
     csgVertex* findVertex(const csgVertex* v) const;
     csgVertex* getOrAddVertex(csgVertex* v, bool copy);
     void addVertex(csgVertex* v);
-    static void eraseAt(csgFaceGroup* group, int index);
     csgPolygon* addFace(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c);
     csgPolygon* addFaceUV(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, Vector2d uvA,
                           Vector2d uvB, Vector2d uvC);
@@ -165,6 +164,8 @@ private:
     void breakFaceInFour(csgFaceGroup* group, int index, Vector3d edgePoint, Vector3d innerPoint,
                          const csgVertex* vertex);
     void breakFaceInFive(csgFaceGroup* group, int index, Vector3d point1, Vector3d point2, int linedCorner);
+    // A face that breaks leaves its slot empty, its pieces at the end of its
+    // group, and the face to its caller to destroy.
     void breakFace(csgFaceGroup* group, int index, const std::vector<Vector3d>& points, const int (*rows)[3],
                    int numFaces, int caseNumber);
     csgVertex* addCutVertex(const Vector3d& point);

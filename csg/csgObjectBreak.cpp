@@ -99,7 +99,7 @@ void csgObject::breakFace(csgFaceGroup* group, int index, const std::vector<Vect
         const int* row = rows[r];
         addPieceUV(group, corner[row[0]], corner[row[1]], corner[row[2]], uv[row[0]], uv[row[1]], uv[row[2]]);
     }
-    eraseAt(group, index);
+    (*group)[index] = nullptr;
 }
 
 void csgObject::breakFaceInTwoAtEdge(csgFaceGroup* group, int index, Vector3d point, int edge) {

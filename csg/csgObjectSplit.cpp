@@ -334,6 +334,10 @@ void csgObject::splitFaces(csgObject* other) {
         const std::uint64_t tailStart =
             static_cast<std::uint64_t>(groupNumber) << csgPolygon::GROUP_SHIFT | nextFaceNumber;
         NearWalk walk(g, std::move(nearKeys), local ? tailStart : 0);
+        // A broken face leaves its slot empty until the group's walk ends:
+        // the slots close in one sweep, not the rest of the group moving up
+        // at every break. Empty slots lie behind the walk, never ahead of it.
+        size_t firstEmptied = g->size();
         size_t i = walk.from(0);
         while (i < g->size()) {
             csgPolygon* f1 = (*g)[i];
@@ -379,6 +383,7 @@ void csgObject::splitFaces(csgObject* other) {
                     const CutStretch cut = sharedStretch(seg1, seg2);
                     if (cutsOn.crossesEarlier(f2Number, cut, f2->getNormal())) {
                         crossesItself = true;
+                        dropEmptySlots(g, firstEmptied);
                         return;
                     }
                     cutsOn.add(f2Number, cut);
@@ -388,31 +393,34 @@ void csgObject::splitFaces(csgObject* other) {
                         continue;
                     --budget;
                     // The pieces are the last ones of the group now.
-                    for (size_t k = sizeBefore - 1; k < g->size(); ++k)
+                    for (size_t k = sizeBefore; k < g->size(); ++k)
                         candidatesOf.tookPiece((*g)[k], f1Depth + 1);
                     if (f1->equals(g->back())) {
                         // The break only reproduced the face: keep one of
                         // the two at index i and go on with the next f2.
-                        if (i == g->size() - 1) {
+                        // The last face of the group broken into itself
+                        // alone gives way to its copy.
+                        if (i + 1 == sizeBefore && g->size() == sizeBefore + 1) {
+                            (*g)[i] = g->back();
+                            g->pop_back();
                             destroyFace(f1);
                             f1 = (*g)[i];
                         } else {
-                            g->insert(g->begin() + static_cast<std::ptrdiff_t>(i), f1);
+                            (*g)[i] = f1;
                             removeFace(g->back());
                             g->pop_back();
                         }
                     } else {
                         destroyFace(f1);
+                        firstEmptied = std::min(firstEmptied, i);
                         broken = true;
                     }
                 }
                 candidatesOf.endVisit();
             }
-            // A broken face is replaced at index i by the next one to visit.
-            if (!broken)
-                ++i;
-            i = walk.from(i);
+            i = walk.from(i + 1);
         }
+        dropEmptySlots(g, firstEmptied);
     }
 }
 

@@ -131,6 +131,15 @@ void slabTable(const TempDir& dir, bool wide) {
     std::printf("| slab faces | fresh ms | ready ms | CGAL ms | fresh / CGAL | ready / CGAL |\n"
                 "|---|---|---|---|---|---|\n");
     const std::string crater = writeCsg(dir.path(), "crater", craterText());
+    // The first cuts of a run meet a heap and caches nothing has warmed: one
+    // untimed cut keeps that out of the first row, which every ratio divides by.
+    {
+        csgObject terrain, sphere;
+        terrain.load(writeCsg(dir.path(), "warm", slabText(32)));
+        readyAsInTheGame(&terrain);
+        loadCraterAt(&sphere, crater, 3.3, -2.1);
+        terrain.subtract(&sphere);
+    }
     std::vector<double> ours;
     for (int cells : {32, 64, 128, 256}) {
         const std::string slab = writeCsg(dir.path(), "slab" + std::to_string(cells),

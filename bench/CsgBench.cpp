@@ -131,11 +131,12 @@ void slabTable(const TempDir& dir, bool wide) {
     std::printf("| slab faces | fresh ms | ready ms | CGAL ms | fresh / CGAL | ready / CGAL |\n"
                 "|---|---|---|---|---|---|\n");
     const std::string crater = writeCsg(dir.path(), "crater", craterText());
-    // The first cuts of a run meet a heap and caches nothing has warmed: one
-    // untimed cut keeps that out of the first row, which every ratio divides by.
+    // The first cuts of a run meet a heap that has not grown yet, and pay for
+    // every page they touch first: one untimed cut into the largest slab
+    // lets every row meet the heap as the later rows would.
     {
         csgObject terrain, sphere;
-        terrain.load(writeCsg(dir.path(), "warm", slabText(32)));
+        terrain.load(writeCsg(dir.path(), "warm", slabText(256, 256 * CELL_WIDTH)));
         readyAsInTheGame(&terrain);
         loadCraterAt(&sphere, crater, 3.3, -2.1);
         terrain.subtract(&sphere);

@@ -38,6 +38,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,34 +179,48 @@ void slabTable(const TempDir& dir, bool wide) {
 // of the terrain in turn, and its time is the median of the copies'.
 const int COPIES = 3;
 
+// The first ten craters of the row and the last ten are timed in turns, a
+// first one and then a last one, so that the ratio of the two means is taken
+// at the same moments: slow stretches of a shared machine fall on both alike.
+// The last ten are cut into copies that took the forty before them untimed.
 void accumulatedCraters(const TempDir& dir) {
     const std::string slab = writeCsg(dir.path(), "slab64", slabText(64));
     const std::string crater = writeCsg(dir.path(), "crater", craterText());
-    csgObject copies[COPIES];
-    for (csgObject& terrain : copies) {
-        terrain.load(slab);
-        readyAsInTheGame(&terrain);
-    }
-    const csgObject& terrain = copies[0];
-    const size_t facesBefore = terrain.getNumFaces();
     crtSrand(50);
-    std::vector<double> times;
-    for (int k = 0; k < 50; ++k) {
-        const double x = uniform(-30, 30), z = uniform(-30, 30);
-        std::vector<double> copyTimes;
-        for (csgObject& copy : copies) {
-            csgObject sphere;
-            loadCraterAt(&sphere, crater, x, z);
-            copyTimes.push_back(secondsOf([&] { copy.subtract(&sphere); }));
+    std::vector<std::pair<double, double>> sites(50);
+    for (auto& site : sites) {
+        site.first = uniform(-30, 30);
+        site.second = uniform(-30, 30);
+    }
+    csgObject early[COPIES], late[COPIES];
+    for (int c = 0; c < COPIES; ++c)
+        for (csgObject* terrain : {&early[c], &late[c]}) {
+            terrain->load(slab);
+            readyAsInTheGame(terrain);
         }
-        times.push_back(median(copyTimes));
+    const size_t facesBefore = early[0].getNumFaces();
+    auto cutInto = [&](csgObject* copies, int k) {
+        std::vector<double> copyTimes;
+        for (int c = 0; c < COPIES; ++c) {
+            csgObject sphere;
+            loadCraterAt(&sphere, crater, sites[k].first, sites[k].second);
+            copyTimes.push_back(secondsOf([&] { copies[c].subtract(&sphere); }));
+        }
+        return median(copyTimes);
+    };
+    for (int k = 0; k < 40; ++k)
+        cutInto(late, k);
+    std::vector<double> first, last;
+    for (int k = 0; k < 10; ++k) {
+        first.push_back(cutInto(early, k));
+        last.push_back(cutInto(late, 40 + k));
     }
     std::printf("\n50 craters in a row on the 17k-face slab (%zu faces, then %zu), each the median of %d\n"
-                "copies cut side by side\n",
-                facesBefore, terrain.getNumFaces(), COPIES);
-    const double first = mean(times, 0, 10), last = mean(times, 40, 50);
-    std::printf("first ten %.2f ms, last ten %.2f ms: last / first %.2f x\n", 1e3 * first, 1e3 * last,
-                last / first);
+                "copies cut side by side, the first ten and the last ten in turns\n",
+                facesBefore, late[0].getNumFaces(), COPIES);
+    const double firstMean = mean(first, 0, 10), lastMean = mean(last, 0, 10);
+    std::printf("first ten %.2f ms, last ten %.2f ms: last / first %.2f x\n", 1e3 * firstMean, 1e3 * lastMean,
+                lastMean / firstMean);
 }
 
 // The share of a cut that shading the whole solid again would take.

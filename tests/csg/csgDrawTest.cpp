@@ -64,27 +64,44 @@ size_t differingPixels(const std::vector<unsigned char>& p, const std::vector<un
 }
 } // namespace
 
+// A cube cut once, its arrays first built by the cut; and a slab whose arrays
+// were built before two cuts, so that they were moved in place, their start
+// with them, and their buffers filled again from there.
 TEST_F(csgDraw, TheThreeModesDrawTheSameCrater) {
-    auto cube = solid("cube", csgBoxText(Vector3d(-1, -1, -1), Vector3d(1, 1, 1)));
-    auto sphere = solid("sphere", csgSphereText(Vector3d(0.2, 1, 0.1), 0.8, 5));
-    ASSERT_TRUE(cube->hasBufferSupport());
-    cube->subtract(sphere.get()); // builds the arrays and buffers itself
-    const auto immediate = picture(*cube, 0);
-    const auto arrays = picture(*cube, 1);
-    const auto buffers = picture(*cube, 2);
     const auto empty = [&] {
         csgObject nothing;
         return picture(nothing, 0);
     }();
-    EXPECT_GT(differingPixels(immediate, empty), 160u * 120u / 8); // the cube covers the view
-    EXPECT_EQ(differingPixels(immediate, arrays), 0u);
-    EXPECT_EQ(differingPixels(immediate, buffers), 0u);
-    // The crater shows: the same cube without it draws differently.
-    auto whole = solid("whole", csgBoxText(Vector3d(-1, -1, -1), Vector3d(1, 1, 1)));
-    whole->buildArrays();
-    EXPECT_GT(differingPixels(immediate, picture(*whole, 1)), 100u);
-    // A mode the terrain does not know draws nothing.
-    EXPECT_EQ(differingPixels(picture(*cube, 3), empty), 0u);
+    const std::string cubeText = csgBoxText(Vector3d(-1, -1, -1), Vector3d(1, 1, 1));
+    const std::string slabText =
+        csgSlabText(-1.5, -1.5, 1.5, 1.5, 12, -1.0, [](double x, double z) { return 0.1 * x * z; });
+    const struct {
+        const std::string& text;
+        bool builtBefore;
+        std::vector<Vector3d> craters;
+    } cases[] = {{cubeText, false, {Vector3d(0.2, 1, 0.1)}},
+                 {slabText, true, {Vector3d(0.4, 0.1, 0.3), Vector3d(-0.5, 0.0, -0.2)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.builtBefore);
+        auto cut = solid("cut", c.text);
+        auto whole = solid("whole", c.text);
+        ASSERT_TRUE(cut->hasBufferSupport());
+        if (c.builtBefore)
+            cut->buildArrays();
+        whole->buildArrays();
+        for (const Vector3d& at : c.craters) {
+            auto sphere = solid("sphere", csgSphereText(at, 0.8, 5));
+            cut->subtract(sphere.get()); // builds the arrays and buffers itself
+        }
+        const auto immediate = picture(*cut, 0);
+        EXPECT_GT(differingPixels(immediate, empty), 160u * 120u / 8); // the solid covers the view
+        EXPECT_EQ(differingPixels(immediate, picture(*cut, 1)), 0u);
+        EXPECT_EQ(differingPixels(immediate, picture(*cut, 2)), 0u);
+        // The crater shows: the same solid without it draws differently.
+        EXPECT_GT(differingPixels(immediate, picture(*whole, 1)), 100u);
+        // A mode the terrain does not know draws nothing.
+        EXPECT_EQ(differingPixels(picture(*cut, 3), empty), 0u);
+    }
 }
 
 TEST_F(csgDraw, TheArraysFollowTheFacesGroupByGroup) {

@@ -44,4 +44,10 @@ export DISPLAY=":$(head -n 1 "$dir/display")"
 # check stops the program's threads at its exit: one that was crashed the
 # check's tracer now and then, and failed a test that had passed.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
+# Nor does Mesa keep a shader cache on disk: its writer is a thread of its
+# own that Mesa stops at the program's exit, just before the leak check looks
+# at the threads, and a thread ending then crashed the check's tracer now and
+# then as the rasteriser's did. The programs also leave nothing in the home
+# folder so.
+export MESA_SHADER_CACHE_DISABLE="${MESA_SHADER_CACHE_DISABLE:-true}"
 "$@"

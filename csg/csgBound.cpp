@@ -23,16 +23,6 @@ void csgBound::startAt(const csgVertex* p) {
     zMax = zMin = p->position.z;
 }
 
-bool csgBound::overlap(const csgBound* other) const {
-    if (other->xMax + CSG_EPSILON < xMin || other->xMin - CSG_EPSILON > xMax)
-        return false;
-    if (other->yMax + CSG_EPSILON < yMin || other->yMin - CSG_EPSILON > yMax)
-        return false;
-    if (other->zMax + CSG_EPSILON < zMin || other->zMin - CSG_EPSILON > zMax)
-        return false;
-    return true;
-}
-
 namespace {
 void extendAxis(double& lo, double& hi, double value) {
     if (hi < value)

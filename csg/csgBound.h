@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Vector3.h"
+#include "csg/csgConstants.h"
 
 #include <vector>
 
@@ -14,8 +15,13 @@ public:
     // The list must not be empty.
     explicit csgBound(std::vector<csgVertex*> vertices);
 
-    // Boxes that touch or lie apart by less than CSG_EPSILON overlap.
-    bool overlap(const csgBound* other) const;
+    // Boxes that touch or lie apart by less than CSG_EPSILON overlap. Inline:
+    // a cut asks it of every pair of faces it looks at.
+    bool overlap(const csgBound* other) const {
+        return !(other->xMax + CSG_EPSILON < xMin || other->xMin - CSG_EPSILON > xMax ||
+                 other->yMax + CSG_EPSILON < yMin || other->yMin - CSG_EPSILON > yMax ||
+                 other->zMax + CSG_EPSILON < zMin || other->zMin - CSG_EPSILON > zMax);
+    }
     void extend(const csgVertex* p);
     void translate(double x, double y, double z);
     // Moves every side outward by the margin.

@@ -3,9 +3,9 @@
 
 // Two points are the same point; two faces the same face; the least area of a
 // new face; the distance below which a corner lies on a plane.
-extern const double CSG_TOLERANCE;
+inline constexpr double CSG_TOLERANCE = 1e-5;
 // Below this, lengths, determinants, distances and dot products count as zero.
-extern const double CSG_EPSILON;
+inline constexpr double CSG_EPSILON = 1e-10;
 
 // Statuses of faces and vertices. BOUNDARY (a vertex on the cut) shares its
 // value with SAME (a face).

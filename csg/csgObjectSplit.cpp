@@ -138,8 +138,12 @@ public:
         const Piece* piece = pieceOf(f);
         const List* parent = piece && piece->list != NO_LIST ? &lists[piece->list] : nullptr;
         if (parent && holds(*parent, min, max)) {
-            // Room first: the filter reads the parent's entries while it appends.
-            entries.reserve(entries.size() + parent->count);
+            // Room first: the filter reads the parent's entries while it
+            // appends. The room doubles, so that lists appended one after
+            // another do not copy all the lists before them each time.
+            const size_t needed = entries.size() + parent->count;
+            if (needed > entries.capacity())
+                entries.reserve(std::max(needed, 2 * entries.capacity()));
             const std::uint32_t* from = entries.data() + parent->first;
             near.within(from, from + parent->count, min, max, &entries);
         } else {
@@ -269,20 +273,42 @@ public:
     explicit CutsOnFaces(size_t faces) : latest(faces, NONE) {}
 
     bool crossesEarlier(std::uint32_t face, const CutStretch& cut, const Vector3d& normal) const {
+        const Box box(cut);
         for (std::uint32_t k = latest[face]; k != NONE; k = cuts[k].before)
-            if (stretchesCross(cuts[k].stretch, cut, normal))
+            if (cuts[k].box.meets(box) && stretchesCross(cuts[k].stretch, cut, normal))
                 return true;
         return false;
     }
     void add(std::uint32_t face, const CutStretch& cut) {
-        cuts.push_back({cut, latest[face]});
+        cuts.push_back({cut, Box(cut), latest[face]});
         latest[face] = static_cast<std::uint32_t>(cuts.size() - 1);
     }
 
 private:
     static constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
+    // Two cuts that cross each other clear of the tolerance share a point,
+    // so their boxes, grown by the tolerance, meet: cuts whose boxes do not
+    // are passed over without the side tests.
+    struct Box {
+        double min[3], max[3];
+        explicit Box(const CutStretch& s) {
+            const double from[3] = {s.start.x, s.start.y, s.start.z};
+            const double to[3] = {s.end.x, s.end.y, s.end.z};
+            for (int a = 0; a < 3; ++a) {
+                min[a] = std::min(from[a], to[a]) - CSG_TOLERANCE;
+                max[a] = std::max(from[a], to[a]) + CSG_TOLERANCE;
+            }
+        }
+        bool meets(const Box& o) const {
+            for (int a = 0; a < 3; ++a)
+                if (o.max[a] < min[a] || o.min[a] > max[a])
+                    return false;
+            return true;
+        }
+    };
     struct Cut {
         CutStretch stretch;
+        Box box;
         std::uint32_t before;
     };
     std::vector<std::uint32_t> latest;
@@ -350,28 +376,31 @@ void csgObject::splitFaces(csgObject* other) {
                 const double min[3] = {b.xMin - REACH_MARGIN, b.yMin - REACH_MARGIN, b.zMin - REACH_MARGIN};
                 const double max[3] = {b.xMax + REACH_MARGIN, b.yMax + REACH_MARGIN, b.zMax + REACH_MARGIN};
                 candidatesOf.visit(f1, min, max);
+                // The visited face's side of every test, read once: it is
+                // the same face for every candidate until it breaks.
+                PlaneOfFace visited(f1);
                 for (size_t j = 0; j < candidatesOf.size() && !broken; ++j) {
                     const std::uint32_t f2Number = candidatesOf[j];
                     const PlaneOfFace& plane = planes[f2Number];
-                    if (!f1->getBound()->overlap(&plane.bound))
+                    if (!visited.bound.overlap(&plane.bound))
                         continue;
-                    const Vector3d own[3] = {f1->getA()->position, f1->getB()->position,
-                                             f1->getC()->position};
+                    const Vector3d* own = visited.corner;
                     const double toPlane[3] = {plane.distance(own[0]), plane.distance(own[1]),
                                                plane.distance(own[2])};
                     const int s[3] = {csgSegment::sideOf(toPlane[0]), csgSegment::sideOf(toPlane[1]),
                                       csgSegment::sideOf(toPlane[2])};
                     if (allEqual(s[0], s[1], s[2]))
                         continue;
-                    const double toOwn[3] = {f1->distance(plane.corner[0]), f1->distance(plane.corner[1]),
-                                             f1->distance(plane.corner[2])};
+                    const double toOwn[3] = {visited.distance(plane.corner[0]),
+                                             visited.distance(plane.corner[1]),
+                                             visited.distance(plane.corner[2])};
                     const int t[3] = {csgSegment::sideOf(toOwn[0]), csgSegment::sideOf(toOwn[1]),
                                       csgSegment::sideOf(toOwn[2])};
                     if (allEqual(t[0], t[1], t[2]))
                         continue;
                     // Most pairs that pass both side tests are apart along
                     // their line: they need no segments measured.
-                    if (csgSegment::surelyApart({own, toPlane, s, f1->getNormal()},
+                    if (csgSegment::surelyApart({own, toPlane, s, visited.normal},
                                                 {plane.corner, toOwn, t, plane.normal}))
                         continue;
                     const csgPolygon* f2 = near.face(f2Number);
@@ -405,6 +434,7 @@ void csgObject::splitFaces(csgObject* other) {
                             g->pop_back();
                             destroyFace(f1);
                             f1 = (*g)[i];
+                            visited = PlaneOfFace(f1);
                         } else {
                             (*g)[i] = f1;
                             removeFace(g->back());

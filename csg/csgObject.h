@@ -175,10 +175,14 @@ private:
     std::unique_ptr<csgRayTarget> layOutForRays(const csgObject* other) const;
     std::vector<csgPolygon*> facesRoundCrater(const csgObject* other);
     void seedFromFarFaces(const std::vector<csgPolygon*>& faces);
+    // answers, when given, gets for each face the answer of its ray where
+    // it asked one that needed no nudge, NO_CLEAN_RAY elsewhere: the
+    // recheck of the faces near the crater asks no ray twice.
+    static constexpr int NO_CLEAN_RAY = -1;
     void classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces, bool seedFromFar,
-                          const csgRayTarget* rays);
+                          const csgRayTarget* rays, std::vector<int>* answers = nullptr);
     void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
-                          const csgRayTarget* rays);
+                          const csgRayTarget* rays, const std::vector<int>& answers);
     void removeClassifiedFaces(const std::vector<csgPolygon*>& faces);
     csgPolygon* copyFace(const csgPolygon* src);
     void copyInsideFaces(csgObject* other);

@@ -99,7 +99,9 @@ void csgObject::seedFromFarFaces(const std::vector<csgPolygon*>& faces) {
 }
 
 void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPolygon*>& faces,
-                                 bool seedFromFar, const csgRayTarget* rays) {
+                                 bool seedFromFar, const csgRayTarget* rays, std::vector<int>* answers) {
+    if (answers)
+        answers->assign(faces.size(), NO_CLEAN_RAY);
     // A sliver lies along a cut as often as not: its long edge can join two
     // corners on either side of the cut past the cut point between them. Its
     // normal is rounding noise, so a ray from it can find the wrong side, and
@@ -133,7 +135,12 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
         }
         if (face->simpleClassify())
             continue;
-        face->rayTraceClassify(other, rays);
+        bool nudged = false;
+        const int answer = face->rayAnswer(other, rays, &nudged);
+        if (answer != UNKNOWN)
+            face->setStatus(answer);
+        if (answers && !nudged)
+            (*answers)[k] = answer;
         const int status = face->getStatus();
         if (status == UNKNOWN)
             continue;
@@ -155,17 +162,17 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
 // into the other solid's bound asks its own ray; its neighbours' answer
 // stands only where the ray cannot tell (it grazes the face it meets).
 void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
-                                 const csgRayTarget* rays) {
+                                 const csgRayTarget* rays, const std::vector<int>& answers) {
     if (!other->bound)
         return;
-    for (csgPolygon* face : faces) {
+    for (size_t k = 0; k < faces.size(); ++k) {
+        csgPolygon* face = faces[k];
         if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
             continue;
-        const int spread = face->getStatus();
-        face->setStatus(UNKNOWN);
-        face->rayTraceClassify(other, rays);
-        if (face->getStatus() == UNKNOWN)
-            face->setStatus(spread);
+        bool nudged = false;
+        const int answer = answers[k] != NO_CLEAN_RAY ? answers[k] : face->rayAnswer(other, rays, &nudged);
+        if (answer != UNKNOWN)
+            face->setStatus(answer);
     }
 }
 
@@ -209,8 +216,9 @@ void csgObject::subtract(csgObject* other, StitchReach reach) {
     if (!crossesItself && !other->crossesItself) {
         // The crater does not change while this solid's faces ask it.
         const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
-        classifyFaceList(other, near, !whole, rays.get());
-        recheckNearFaces(other, near, rays.get());
+        std::vector<int> answers;
+        classifyFaceList(other, near, !whole, rays.get(), &answers);
+        recheckNearFaces(other, near, rays.get(), answers);
         other->classifyFaces(this);
         removeClassifiedFaces(near);
         copyInsideFaces(other);

@@ -53,6 +53,11 @@ public:
     // target, when given, hands the ray other's faces near it: the same
     // answer, sooner.
     void rayTraceClassify(const csgObject* other, const csgRayTarget* target = nullptr);
+    // The side the face's ray finds, UNKNOWN where it only grazes the face
+    // it meets, leaving the face's status alone. nudged tells whether the
+    // ray had to be nudged off a plane, which draws on the random numbers:
+    // an answer found without a nudge is the same every time it is asked.
+    int rayAnswer(const csgObject* other, const csgRayTarget* target, bool* nudged) const;
 
     csgVertex* getA() const { return a; }
     csgVertex* getB() const { return b; }

@@ -247,25 +247,34 @@ bool csgPolygon::hasPoint(const Vector3d& p) const {
     return up && down;
 }
 
-void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* target) {
+int csgPolygon::rayAnswer(const csgObject* other, const csgRayTarget* target, bool* nudged) const {
     csgLine ray(n, (a->position + b->position + c->position) / 3.0);
     RayHit hit;
     bool clean = false;
-    for (int pass = 0; pass < MAX_RAY_PASSES && !clean; ++pass)
+    int pass = 0;
+    for (; pass < MAX_RAY_PASSES && !clean; ++pass)
         clean = (target && QuickPass(ray).run(*target, &hit)) || castRay(ray, other, false, &hit);
+    // Only a pass that ended unclean nudged the ray.
+    *nudged = pass > 1 || !clean;
     // Still lying in some plane after every nudge: decide with the faces the
     // ray does cross rather than not at all.
     if (!clean)
         castRay(ray, other, true, &hit);
 
-    if (!hit.face) {
-        status = OUTSIDE;
-        return;
-    }
+    if (!hit.face)
+        return OUTSIDE;
     const double dot = hit.face->getNormal().dot(ray.getDirection());
     const bool inPlane = std::fabs(hit.distance) < CSG_EPSILON;
     if (dot > CSG_EPSILON)
-        status = inPlane ? SAME : INSIDE;
-    else if (dot < -CSG_EPSILON)
-        status = inPlane ? OPPOSITE : OUTSIDE;
+        return inPlane ? SAME : INSIDE;
+    if (dot < -CSG_EPSILON)
+        return inPlane ? OPPOSITE : OUTSIDE;
+    return UNKNOWN;
+}
+
+void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* target) {
+    bool nudged = false;
+    const int answer = rayAnswer(other, target, &nudged);
+    if (answer != UNKNOWN)
+        status = answer;
 }

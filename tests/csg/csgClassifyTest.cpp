@@ -126,6 +126,32 @@ TEST_F(csgRay, AnAbandonedPassDecidesNothing) {
     EXPECT_EQ(classifyAgainst({corner}), INSIDE);
 }
 
+// The recheck of the faces near a crater takes a ray's answer from the first
+// classification instead of asking again only where the ray needed no nudge:
+// a nudge draws on the random numbers, which the second ray must draw again.
+TEST_F(csgRay, ARayTellsWhetherItWasNudgedAndOnlyThenDrawsRandomNumbers) {
+    const std::vector<Vector3d> corner = {Vector3d(0, 5, 0), Vector3d(0, 5, -1), Vector3d(-1, 5, 0)};
+    const std::vector<Vector3d> inPlane = {Vector3d(0, -1, 1), Vector3d(0, -1, 2), Vector3d(0, 1, 1.5)};
+    const struct {
+        std::vector<std::vector<Vector3d>> other;
+        int answer;
+        bool nudged;
+    } cases[] = {{{corner, inPlane}, OUTSIDE, true}, {{corner}, INSIDE, false}, {{}, OUTSIDE, false}};
+    for (const auto& c : cases) {
+        csgObject other;
+        ASSERT_TRUE(other.load(writeCsg(dir.path(), "other", groupsText(c.other))));
+        crtSrand(7);
+        const int untouched = crtRand();
+        crtSrand(7);
+        bool nudged = !c.nudged;
+        face.setStatus(SAME);
+        EXPECT_EQ(face.rayAnswer(&other, nullptr, &nudged), c.answer);
+        EXPECT_EQ(nudged, c.nudged);
+        EXPECT_EQ(crtRand() != untouched, c.nudged);
+        EXPECT_EQ(face.getStatus(), SAME); // asking leaves the status alone
+    }
+}
+
 TEST_F(csgRay, ClassifyFacesSpreadsOneRayOverAConnectedRegion) {
     auto cube = std::make_unique<csgObject>();
     ASSERT_TRUE(cube->load(writeCsg(dir.path(), "cube", csgBoxText(Vector3d(0, 0, 0), Vector3d(1, 1, 1)))));

@@ -204,6 +204,7 @@ private:
     bool keptRuns(size_t group, const std::vector<std::uint64_t>& removed, size_t* to,
                   std::vector<csgDrawArrays::Run>* runs) const;
     void writeRecord(size_t slot, const csgPolygon* face);
+    void rewriteFacesRound(const std::vector<csgVertex*>& reshaded);
     void uploadBuffers();
     void drawImmediate();
     void drawArrays(bool fromBuffers);

@@ -14,6 +14,8 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // The terrain may outlive its window (it is destroyed after the context at
@@ -182,17 +184,31 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
         for (size_t i = kept; i < group.size(); ++i)
             writeRecord(begin + i, group[i]);
     }
-    const std::uint64_t* keys = arrays.keys();
-    for (const csgVertex* v : reshaded)
-        for (const csgPolygon* face : v->faces) {
-            const std::uint64_t* at = std::lower_bound(keys, keys + faces, face->getOrderKey());
-            if (at != keys + faces && *at == face->getOrderKey())
-                writeRecord(static_cast<size_t>(at - keys), face);
-        }
+    rewriteFacesRound(reshaded);
     arrayCorners = 3 * faces;
     laidOutBefore = nextFaceNumber;
     if (bufferSupport && hasCurrentContext())
         uploadBuffers();
+}
+
+// The faces round the vertices shaded anew, each once although it has three
+// corners: in the order of their keys, so that one walk along the records
+// finds them all.
+void csgObject::rewriteFacesRound(const std::vector<csgVertex*>& reshaded) {
+    std::vector<std::pair<std::uint64_t, const csgPolygon*>> round;
+    for (const csgVertex* v : reshaded)
+        for (const csgPolygon* face : v->faces)
+            round.emplace_back(face->getOrderKey(), face);
+    std::sort(round.begin(), round.end());
+    round.erase(std::unique(round.begin(), round.end()), round.end());
+    const std::uint64_t* keys = arrays.keys();
+    const std::uint64_t* end = keys + arrays.size();
+    const std::uint64_t* at = keys;
+    for (const auto& [key, face] : round) {
+        at = std::lower_bound(at, end, key);
+        if (at != end && *at == key)
+            writeRecord(static_cast<size_t>(at - keys), face);
+    }
 }
 
 void csgObject::uploadBuffers() {

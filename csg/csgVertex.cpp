@@ -43,18 +43,9 @@ namespace {
 // the hills' neighbouring faces and a crater bowl's stay well below.
 const double CREASE_COS = 0.70710678118654752; // 45 degrees
 
-// A face of the fan as the shading's pair tests read it, copied once: its
-// normal, and its corners with this vertex left out (null), so that two faces
-// share an edge at the vertex exactly when a corner of one is a corner of
-// the other.
-struct FanFace {
-    Vector3d normal;
-    const csgVertex* corner[3];
-};
-
-bool shareEdge(const FanFace& f, const FanFace& g) {
-    for (const csgVertex* p : f.corner)
-        if (p && (p == g.corner[0] || p == g.corner[1] || p == g.corner[2]))
+bool shareEdgeAt(const csgVertex* v, const csgPolygon* f, const csgPolygon* g) {
+    for (const csgVertex* p : {f->getA(), f->getB(), f->getC()})
+        if (p != v && (p == g->getA() || p == g->getB() || p == g->getC()))
             return true;
     return false;
 }
@@ -83,31 +74,25 @@ void csgVertex::computeCornerNormals() {
     const size_t count = faces.size();
     Sides side(count, 0);
     csgSmallList<char, FAN> sliver(count, 0);
-    csgSmallList<size_t, FAN> slivers;
-    csgSmallList<FanFace, FAN> fan(count, FanFace{});
+    csgSmallList<const csgPolygon*, FAN> slivers;
     for (size_t i = 0; i < count; ++i) {
         side[i] = i;
         sliver[i] = faces[i]->isSliver();
         if (sliver[i])
-            slivers.push_back(i);
-        const csgPolygon* f = faces[i];
-        fan[i].normal = f->getNormal();
-        const csgVertex* corners[3] = {f->getA(), f->getB(), f->getC()};
-        for (int k = 0; k < 3; ++k)
-            fan[i].corner[k] = corners[k] == this ? nullptr : corners[k];
+            slivers.push_back(faces[i]);
     }
     // Neighbours across an edge at this vertex, or across a sliver lying between them.
     auto neighbours = [&](size_t i, size_t j) {
-        if (shareEdge(fan[i], fan[j]))
+        if (shareEdgeAt(this, faces[i], faces[j]))
             return true;
-        for (size_t s : slivers)
-            if (shareEdge(fan[s], fan[i]) && shareEdge(fan[s], fan[j]))
+        for (const csgPolygon* s : slivers)
+            if (shareEdgeAt(this, s, faces[i]) && shareEdgeAt(this, s, faces[j]))
                 return true;
         return false;
     };
     for (size_t i = 0; i < count; ++i)
         for (size_t j = i + 1; j < count; ++j)
-            if (!sliver[i] && !sliver[j] && fan[i].normal.dot(fan[j].normal) >= CREASE_COS &&
+            if (!sliver[i] && !sliver[j] && faces[i]->getNormal().dot(faces[j]->getNormal()) >= CREASE_COS &&
                 neighbours(i, j))
                 side[rootOf(side, i)] = rootOf(side, j);
     csgSmallList<Vector3d, FAN> sum(count, Vector3d(0.0, 0.0, 0.0));

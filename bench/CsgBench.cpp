@@ -12,7 +12,10 @@
 //   - every vertex's normal recomputed once on a cratered slab, against the cut;
 //   - the crater fuzz target's cuts on a piece it found, against the game's pieces;
 //   - a piece's heap after 25, 50 and 100 craters, against the same faces
-//     loaded fresh from a file.
+//     loaded fresh from a file;
+//   - one crater into slabs of 4k to 264k faces whose vertex buffers are
+//     made, filling them whole against only from the first record the cut
+//     changed (this table needs a display: scripts/bench.sh gives it one).
 // Run it from the data folder ("./csg", "./level"); scripts/bench.sh does.
 #include "CgalReference.h"
 #include "LiveHeap.h"
@@ -26,7 +29,10 @@
 #include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
 #include "support/CsgRealSoak.h"
+#include "support/GLTestContext.h"
 #include "support/TempDir.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -595,6 +601,51 @@ void memoryTable(const TempDir& dir) {
 
 // With names on the command line (slab, row, normals, pieces, fuzzed, memory, sweep) only those
 // tables are measured, for profiling one of them.
+// One crater into slabs as in the game under a current GL context, whose
+// buffers exist: filled whole at every cut, or only from the first record the
+// cut changed on. The two ways take turns, each on a slab of its own.
+void bufferTable(const TempDir& dir) {
+    std::printf(
+        "\nOne crater (UV sphere r 7, 352 faces) into a slab ready as in the game, its vertex buffers made\n"
+        "(software GL), median of the repeats: the buffers filled whole at the cut, or from the first\n"
+        "record it changed on\n");
+    GLTestContext gl(64, 64);
+    if (!gl.ok()) {
+        std::printf("no GL context: skipped (run under a display; scripts/bench.sh gives it one)\n");
+        return;
+    }
+    std::printf(
+        "| slab faces | filled whole ms | from the first change ms | from the first change / whole |\n"
+        "|---|---|---|---|\n");
+    const std::string crater = writeCsg(dir.path(), "crater", craterText());
+    const csgObject::BufferFill fills[2] = {csgObject::BufferFill::WHOLE,
+                                            csgObject::BufferFill::CHANGED_RECORDS};
+    for (int cells : {32, 64, 128, 256}) {
+        const std::string slab =
+            writeCsg(dir.path(), "slab" + std::to_string(cells), slabText(cells, cells * CELL_WIDTH));
+        const int repeats = cells >= 256 ? 3 : 7;
+        std::vector<double> seconds[2];
+        size_t faces = 0;
+        for (int r = 0; r < repeats; ++r)
+            for (int k = 0; k < 2; ++k) {
+                const int f = (r + k) % 2;
+                csgObject terrain, sphere;
+                terrain.load(slab);
+                terrain.setBufferFill(fills[f]);
+                readyAsInTheGame(&terrain);
+                loadCraterAt(&sphere, crater, 3.3, -2.1);
+                faces = terrain.getNumFaces();
+                glFinish();
+                seconds[f].push_back(secondsOf([&] {
+                    terrain.subtract(&sphere);
+                    glFinish();
+                }));
+            }
+        const double whole = median(seconds[0]), changed = median(seconds[1]);
+        std::printf("| %zu | %.2f | %.2f | %.3f x |\n", faces, 1e3 * whole, 1e3 * changed, changed / whole);
+    }
+}
+
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CsgTestRegistry registry;
@@ -619,5 +670,7 @@ int main(int argc, char** argv) {
         memoryTable(dir);
     if (wanted("sweep"))
         sweepTable();
+    if (wanted("buffers"))
+        bufferTable(dir);
     return 0;
 }

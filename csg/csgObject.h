@@ -69,6 +69,11 @@ public:
     // Drawing: fills the arrays (and buffers, where the renderer has them)
     // from the faces; every difference ends with it.
     void buildArrays();
+    // How a cut fills the buffers: by default only from the first record it
+    // changed on, into buffers made with room to grow; asked to, whole, as
+    // buildArrays does, so that the two can be compared.
+    enum class BufferFill { CHANGED_RECORDS, WHOLE };
+    void setBufferFill(BufferFill fill) { bufferFill = fill; }
     bool isExtensionSupported(const char* name) const;
 
     // The difference this minus other, the crater: this solid loses what lies
@@ -101,6 +106,7 @@ private:
     typedef void (*GenBuffersProc)(int, unsigned int*);
     typedef void (*BindBufferProc)(unsigned int, unsigned int);
     typedef void (*BufferDataProc)(unsigned int, std::ptrdiff_t, const void*, unsigned int);
+    typedef void (*BufferSubDataProc)(unsigned int, std::ptrdiff_t, std::ptrdiff_t, const void*);
     typedef void (*DeleteBuffersProc)(int, const unsigned int*);
 
     // Loading and placing.
@@ -203,9 +209,12 @@ private:
     void updateArrays(const std::vector<csgVertex*>& reshaded);
     bool keptRuns(size_t group, const std::vector<std::uint64_t>& removed, size_t* to,
                   std::vector<csgDrawArrays::Run>* runs) const;
+    static size_t unchangedFront(const std::vector<csgDrawArrays::Run>& runs);
     void writeRecord(size_t slot, const csgPolygon* face);
     void rewriteFacesRound(const std::vector<csgVertex*>& reshaded);
-    void uploadBuffers();
+    // Fills the buffers from the arrays' corner firstChanged on; the corners
+    // before it must hold what the buffers hold.
+    void uploadBuffers(size_t firstChanged = 0);
     void drawImmediate();
     void drawArrays(bool fromBuffers);
 
@@ -253,10 +262,17 @@ private:
     BindBufferProc glBindBufferARB = nullptr;
     BufferDataProc glBufferDataARB = nullptr;
     DeleteBuffersProc glDeleteBuffersARB = nullptr;
+    BufferSubDataProc glBufferSubDataARB = nullptr;
     unsigned int positionBuffer = 0;
     unsigned int texCoordBuffer = 0;
     unsigned int normalBuffer = 0;
     bool bufferSupport = false;
+    BufferFill bufferFill = BufferFill::CHANGED_RECORDS;
+    // The corners the buffers have room for, and whether they hold the
+    // arrays as the last upload left them (a cut without a context leaves
+    // them behind).
+    size_t bufferRoom = 0;
+    bool buffersCurrent = false;
     // The draw arrays, and where each group's slots end in them. After a cut
     // only the faces it removed, added or shaded anew are written; the rest
     // are moved in runs, in place.
@@ -267,4 +283,7 @@ private:
     std::uint64_t laidOutBefore = 0;
     std::vector<std::uint64_t> removedSinceLayout;
     size_t arrayCorners = 0;
+    // The lowest slot written since the arrays were last handed to the
+    // buffers.
+    size_t lowestWritten = 0;
 };

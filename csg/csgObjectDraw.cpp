@@ -14,6 +14,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ void csgObject::initDrawing() {
     // as good as absent.
     if (!glGenBuffersARB || !glBindBufferARB || !glBufferDataARB || !glDeleteBuffersARB)
         bufferSupport = false;
+    // Without it a cut fills the buffers whole, as they are first filled.
+    glBufferSubDataARB = fetch<BufferSubDataProc>("glBufferSubDataARB");
 }
 
 bool csgObject::isExtensionSupported(const char* name) const {
@@ -59,6 +62,8 @@ void csgObject::releaseBuffers() {
     }
     // Without a context the buffers went with it; only the names are forgotten.
     positionBuffer = texCoordBuffer = normalBuffer = 0;
+    bufferRoom = 0;
+    buffersCurrent = false;
     arrays.clear();
     arrayGroupEnds.clear();
     arraysLaidOut = false;
@@ -93,6 +98,7 @@ void csgObject::writeRecord(size_t slot, const csgPolygon* face) {
         n[2] = normal.z;
     }
     *record.key = face->getOrderKey();
+    lowestWritten = std::min(lowestWritten, slot);
 }
 
 void csgObject::fillArrays() {
@@ -158,6 +164,7 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
         buildArrays();
         return;
     }
+    lowestWritten = SIZE_MAX;
     std::vector<std::uint64_t> removed;
     removed.swap(removedSinceLayout);
     std::sort(removed.begin(), removed.end());
@@ -188,7 +195,21 @@ void csgObject::updateArrays(const std::vector<csgVertex*>& reshaded) {
     arrayCorners = 3 * faces;
     laidOutBefore = nextFaceNumber;
     if (bufferSupport && hasCurrentContext())
-        uploadBuffers();
+        uploadBuffers(3 * std::min(unchangedFront(runs), lowestWritten));
+    else
+        buffersCurrent = false;
+}
+
+// The records at the front of the arrays that kept their slot: the runs that
+// stayed where they were, one after another from the first slot.
+size_t csgObject::unchangedFront(const std::vector<csgDrawArrays::Run>& runs) {
+    size_t front = 0;
+    for (const csgDrawArrays::Run& run : runs) {
+        if (run.from != front || run.to != front)
+            break;
+        front += run.length;
+    }
+    return front;
 }
 
 // The faces round the vertices shaded anew, each once although it has three
@@ -211,25 +232,42 @@ void csgObject::rewriteFacesRound(const std::vector<csgVertex*>& reshaded) {
     }
 }
 
-void csgObject::uploadBuffers() {
+// Filling a buffer costs in proportion to what is handed over: the whole
+// terrain's corners at every cut would cost more than the cut itself on a
+// large piece. So a cut hands over only the corners from the first one it
+// changed on; the buffers are made anew, with room to grow as the arrays
+// have, only when the corners outgrow them or they do not hold the arrays.
+void csgObject::uploadBuffers(size_t firstChanged) {
     const size_t n = arrayCorners;
+    const bool partial = bufferFill == BufferFill::CHANGED_RECORDS && glBufferSubDataARB;
+    const bool inPlace = partial && buffersCurrent && n <= bufferRoom;
+    const size_t room = inPlace ? bufferRoom : (partial ? n + n / 8 : n);
+    const size_t from = inPlace ? std::min(firstChanged, n) : 0;
     const struct {
         unsigned int* name;
         const double* data;
-        size_t bytes;
-    } uploads[] = {{&positionBuffer, arrays.positions(), 24 * n},
-                   {&texCoordBuffer, arrays.texCoords(), 16 * n},
-                   {&normalBuffer, arrays.normals(), 24 * n}};
-    // A buffer is filled again in place of the old contents; a name is made
-    // only the first time.
+        size_t width;
+    } uploads[] = {{&positionBuffer, arrays.positions(), 3},
+                   {&texCoordBuffer, arrays.texCoords(), 2},
+                   {&normalBuffer, arrays.normals(), 3}};
+    // A name is made only the first time.
     for (const auto& u : uploads) {
         if (*u.name == 0)
             glGenBuffersARB(1, u.name);
         glBindBufferARB(GL_ARRAY_BUFFER_ARB, *u.name);
-        glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<std::ptrdiff_t>(u.bytes), u.data,
-                        GL_STATIC_DRAW_ARB);
+        const size_t cornerBytes = sizeof(double) * u.width;
+        const auto bytes = [cornerBytes](size_t corners) {
+            return static_cast<std::ptrdiff_t>(cornerBytes * corners);
+        };
+        if (!inPlace)
+            glBufferDataARB(GL_ARRAY_BUFFER_ARB, bytes(room), room == n ? u.data : nullptr,
+                            GL_STATIC_DRAW_ARB);
+        if (room != n || inPlace)
+            glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, bytes(from), bytes(n - from), u.data + u.width * from);
     }
     glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    bufferRoom = room;
+    buffersCurrent = true;
 }
 
 void csgObject::render() {

@@ -2,12 +2,14 @@
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "platform/Win32Api.h"
 #include "render/GLRenderer.h"
 #include "support/CsgFixtures.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,6 +103,69 @@ TEST_F(csgDraw, TheThreeModesDrawTheSameCrater) {
         EXPECT_GT(differingPixels(immediate, picture(*whole, 1)), 100u);
         // A mode the terrain does not know draws nothing.
         EXPECT_EQ(differingPixels(picture(*cut, 3), empty), 0u);
+    }
+}
+
+namespace {
+// The first count doubles of the buffer the last draw took the given array
+// from, read back from GL.
+std::vector<double> drawnFrom(GLenum binding, size_t count) {
+    using BindBuffer = void (*)(GLenum, GLuint);
+    using MapBuffer = void* (*)(GLenum, GLenum);
+    using UnmapBuffer = GLboolean (*)(GLenum);
+    const auto bind = reinterpret_cast<BindBuffer>(wglGetProcAddress("glBindBufferARB"));
+    const auto map = reinterpret_cast<MapBuffer>(wglGetProcAddress("glMapBufferARB"));
+    const auto unmap = reinterpret_cast<UnmapBuffer>(wglGetProcAddress("glUnmapBufferARB"));
+    GLint name = 0;
+    glGetIntegerv(binding, &name);
+    if (!bind || !map || !unmap || name == 0)
+        return {};
+    bind(GL_ARRAY_BUFFER_ARB, static_cast<GLuint>(name));
+    const auto* data = static_cast<const double*>(map(GL_ARRAY_BUFFER_ARB, GL_READ_ONLY_ARB));
+    std::vector<double> contents;
+    if (data)
+        contents.assign(data, data + count);
+    unmap(GL_ARRAY_BUFFER_ARB);
+    bind(GL_ARRAY_BUFFER_ARB, 0);
+    return contents;
+}
+} // namespace
+
+// Buffers made before the craters, filled by each cut from the first record
+// it changed on and made anew when the corners outgrow their room, or filled
+// whole at every cut: after every crater they hold what the arrays hold. The
+// craters fall at the front of the faces' order, at its end, in the middle,
+// and one takes out so much that the corners first shrink and then outgrow
+// the room.
+TEST_F(csgDraw, AfterEveryCraterTheBuffersHoldTheArrays) {
+    const std::string slabText =
+        csgSlabText(-1.5, -1.5, 1.5, 1.5, 24, -1.0, [](double x, double z) { return 0.1 * x * z; });
+    const struct {
+        Vector3d at;
+        double radius;
+    } craters[] = {{{1.3, 0.2, 1.3}, 0.3},  {{-1.3, 0.2, -1.3}, 0.3}, {{0.1, 0.0, 0.2}, 0.3},
+                   {{0.0, -0.3, 0.0}, 1.4}, {{-0.6, 0.0, 1.0}, 0.3},  {{1.0, 0.1, -0.9}, 0.3}};
+    for (csgObject::BufferFill fill :
+         {csgObject::BufferFill::CHANGED_RECORDS, csgObject::BufferFill::WHOLE}) {
+        SCOPED_TRACE(fill == csgObject::BufferFill::WHOLE ? "whole" : "changed records");
+        auto slab = solid("slab", slabText);
+        ASSERT_TRUE(slab->hasBufferSupport());
+        slab->setBufferFill(fill);
+        slab->buildArrays();
+        for (const auto& crater : craters) {
+            SCOPED_TRACE(crater.at.x);
+            auto sphere = solid("sphere", csgSphereText(crater.at, crater.radius, 5));
+            slab->subtract(sphere.get());
+            picture(*slab, 2);
+            const size_t n = slab->getArrayCorners();
+            ASSERT_GT(n, 0u);
+            EXPECT_TRUE(drawnFrom(GL_VERTEX_ARRAY_BUFFER_BINDING_ARB, 3 * n) ==
+                        std::vector<double>(slab->getPositionArray(), slab->getPositionArray() + 3 * n));
+            EXPECT_TRUE(drawnFrom(GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING_ARB, 2 * n) ==
+                        std::vector<double>(slab->getTexCoordArray(), slab->getTexCoordArray() + 2 * n));
+            EXPECT_TRUE(drawnFrom(GL_NORMAL_ARRAY_BUFFER_BINDING_ARB, 3 * n) ==
+                        std::vector<double>(slab->getNormalArray(), slab->getNormalArray() + 3 * n));
+        }
     }
 }
 

@@ -43,6 +43,7 @@ void csgFaceBoxes::file(const std::vector<const csgPolygon*>& list) {
     faceStamp.assign(faces.size(), 0);
     stamp = 0;
     double min[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, max[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    bounds.reserve(faces.size());
     for (const csgPolygon* f : faces) {
         const csgBound& b = *f->getBound();
         const Bound bound{{b.xMin, b.yMin, b.zMin}, {b.xMax, b.yMax, b.zMax}};
@@ -71,27 +72,33 @@ void csgFaceBoxes::file(const std::vector<const csgPolygon*>& list) {
         count[a] = boxesAlong >= 1.0 ? static_cast<int>(std::min<double>(MAX_BOXES_PER_AXIS, boxesAlong)) : 1;
         boxes *= static_cast<size_t>(count[a]);
     }
-    // Counted first, then filled: one allocation per array.
-    auto forEachBox = [this](const Bound& b, auto visit) {
+    // Counted first, then filled: one allocation per array. Each face's
+    // boxes are found once, for both passes.
+    struct Span {
         int from[3], to[3];
+    };
+    std::vector<Span> spans(bounds.size());
+    for (size_t i = 0; i < bounds.size(); ++i)
         for (int a = 0; a < 3; ++a) {
+            const Bound& b = bounds[i];
             const double m = marginAt(b.min[a], b.max[a]);
-            boxesOf(a, b.min[a] - m, b.max[a] + m, &from[a], &to[a]);
+            boxesOf(a, b.min[a] - m, b.max[a] + m, &spans[i].from[a], &spans[i].to[a]);
         }
-        for (int z = from[2]; z <= to[2]; ++z)
-            for (int y = from[1]; y <= to[1]; ++y)
-                for (int x = from[0]; x <= to[0]; ++x)
+    auto forEachBox = [this](const Span& s, auto visit) {
+        for (int z = s.from[2]; z <= s.to[2]; ++z)
+            for (int y = s.from[1]; y <= s.to[1]; ++y)
+                for (int x = s.from[0]; x <= s.to[0]; ++x)
                     visit(boxIndex(x, y, z));
     };
     first.assign(boxes + 1, 0);
-    for (const Bound& b : bounds)
-        forEachBox(b, [this](size_t k) { ++first[k + 1]; });
+    for (const Span& s : spans)
+        forEachBox(s, [this](size_t k) { ++first[k + 1]; });
     for (size_t k = 1; k < first.size(); ++k)
         first[k] += first[k - 1];
     entries.resize(first.back());
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
-    for (size_t i = 0; i < bounds.size(); ++i)
-        forEachBox(bounds[i], [&](size_t k) { entries[fill[k]++] = static_cast<std::uint32_t>(i); });
+    for (size_t i = 0; i < spans.size(); ++i)
+        forEachBox(spans[i], [&](size_t k) { entries[fill[k]++] = static_cast<std::uint32_t>(i); });
 }
 
 void csgFaceBoxes::boxesOf(int axis, double a, double b, int* lo, int* hi) const {

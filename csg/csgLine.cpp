@@ -34,13 +34,26 @@ csgLine::csgLine(const csgPolygon* f1, const csgPolygon* f2) {
     direction.normalize();
 }
 
+namespace {
+// Rounding moves the dot of the unit vector towards p with the direction by
+// a few units in the last place of 1, and the dot of the vector itself by as
+// many of its length: where the latter is farther from 0 than this share of
+// the length, both have its sign. (A length that is not 0 is at least 1e-162,
+// the root of the least double, so no product loses more than that share.)
+const double SURE_SIDE = 1e-12;
+} // namespace
+
 // The side is read from the unit vector towards p, as normalize() makes it,
-// without taking the length a second time.
+// without taking the length a second time; where the vector itself leaves no
+// doubt about that side, from the vector, without dividing.
 double csgLine::signedDistance(const Vector3d& p) const {
     const Vector3d v = p - point;
     const double len = v.length();
     if (len == 0.0)
         return len;
+    const double along = v.dot(direction);
+    if (std::fabs(along) > SURE_SIDE * len)
+        return along < 0.0 ? -len : len;
     const double inv = 1.0 / len;
     const Vector3d unit(v.x * inv, v.y * inv, v.z * inv);
     return unit.dot(direction) < 0.0 ? -len : len;

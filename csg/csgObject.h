@@ -283,7 +283,6 @@ private:
     std::uint64_t laidOutBefore = 0;
     std::vector<std::uint64_t> removedSinceLayout;
     size_t arrayCorners = 0;
-    // The lowest slot written since the arrays were last handed to the
-    // buffers.
+    // The lowest slot the arrays' update under way has written.
     size_t lowestWritten = 0;
 };

@@ -107,6 +107,38 @@ TEST(csgLine, MeetingPlanesDistancesAndIntersections) {
     EXPECT_FALSE(met);
 }
 
+// The side of a signed distance is the sign of the unit vector towards the
+// point dotted with the direction, however close to the perpendicular the
+// point lies and whatever its scale: points a hair off the plane through the
+// line's point across it, at lengths from 1e-320 (below the normal doubles) to 1e6, on lines of every
+// direction, nudged ones too. The lines pass through the origin, so that the
+// vector towards the point is the point itself, not rounded away.
+TEST(csgLine, ADistanceTakesTheSideTheUnitVectorTowardsThePointGives) {
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    auto randomVector = [&] { return Vector3d(uniform(random), uniform(random), uniform(random)); };
+    size_t behind = 0, ahead = 0;
+    for (int n = 0; n < 200000; ++n) {
+        csgLine line(randomVector(), Vector3d(0, 0, 0));
+        if (n % 2 == 1)
+            line.perturbDirection();
+        const Vector3d& d = line.getDirection();
+        const Vector3d across = randomVector().cross(d);
+        const double scale = std::pow(10.0, -320.0 + 326.0 * std::fabs(uniform(random)));
+        const double off = std::pow(10.0, -20.0 + 14.0 * std::fabs(uniform(random))) * uniform(random);
+        const Vector3d p = line.getPoint() + (across + d * off) * scale;
+        const Vector3d v = p - line.getPoint();
+        const double len = v.length();
+        const double inv = 1.0 / len;
+        const Vector3d unit(v.x * inv, v.y * inv, v.z * inv);
+        const double expected = unit.dot(d) < 0.0 ? -len : len;
+        ASSERT_EQ(line.signedDistance(p), expected) << n;
+        ++(expected < 0.0 ? behind : ahead);
+    }
+    EXPECT_GT(behind, 40000u);
+    EXPECT_GT(ahead, 40000u);
+}
+
 TEST(csgLine, PerturbationNudgesByAtMostTheToleranceFromTheGameSequence) {
     csgLine first(Vector3d(0, 1, 0), Vector3d(0, 0, 0));
     csgLine second(Vector3d(0, 1, 0), Vector3d(0, 0, 0));

@@ -597,10 +597,7 @@ void memoryTable(const TempDir& dir) {
     }
     std::printf("after 100 craters: worst cratered / fresh %.3f x\n", worstRatio);
 }
-} // namespace
 
-// With names on the command line (slab, row, normals, pieces, fuzzed, memory, sweep) only those
-// tables are measured, for profiling one of them.
 // One crater into slabs as in the game under a current GL context, whose
 // buffers exist: filled whole at every cut, or only from the first record the
 // cut changed on. The two ways take turns, each on a slab of its own.
@@ -645,7 +642,10 @@ void bufferTable(const TempDir& dir) {
         std::printf("| %zu | %.2f | %.2f | %.3f x |\n", faces, 1e3 * whole, 1e3 * changed, changed / whole);
     }
 }
+} // namespace
 
+// With names on the command line (slab, row, normals, pieces, fuzzed, memory, sweep, buffers) only
+// those tables are measured, for profiling one of them.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CsgTestRegistry registry;

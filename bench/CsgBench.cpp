@@ -11,6 +11,7 @@
 //     its box against only those near its path;
 //   - every vertex's normal recomputed once on a cratered slab, against the cut;
 //   - the crater fuzz target's cuts on a piece it found, against the game's pieces;
+//   - a blast's crater solid read from its file, against a copy of it read once;
 //   - a piece's heap after 25, 50 and 100 craters, against the same faces
 //     loaded fresh from a file;
 //   - one crater into slabs of 4k to 264k faces whose vertex buffers are
@@ -26,6 +27,7 @@
 #include "csg/csgBound.h"
 #include "csg/csgObject.h"
 #include "csg/csgVertex.h"
+#include "game/CraterSolids.h"
 #include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
 #include "support/CsgRealSoak.h"
@@ -50,6 +52,7 @@
 namespace {
 const char* const CRATER_SOLIDS[3] = {"./csg/sphere", "./csg/sphereDynamite", "./csg/shotgunsphere"};
 const csgObject::SweepFaces NEAR_PATH = csgObject::SweepFaces::NEAR_PATH;
+const int CRATER_MAKES = 200;
 
 template <typename Work> double secondsOf(Work work) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -507,6 +510,38 @@ void fuzzedPiece() {
     std::printf("fuzzed piece's shotgun cut / the game pieces' median: %.2f x\n", fuzzed / median(game));
 }
 
+// Every piece a blast meets takes a crater solid as its file gives it: read
+// from the file, or copied from the solid read once. Both are timed in turns,
+// with the cut into a fresh piece that follows them.
+void craterSolidsTable() {
+    std::printf(
+        "\nA blast's crater solid, read from its file against copied from the one read before, beside\n"
+        "its cut into a fresh piece (ms, median of %d)\n"
+        "| crater | faces | read | copied | copied / read | cut, fresh piece |\n|---|---|---|---|---|---|\n",
+        CRATER_MAKES);
+    const CsgPiecePlacement placement = onePerSolid().front();
+    for (const char* name : CRATER_SOLIDS) {
+        std::vector<double> read, copied, cut;
+        size_t faces = 0;
+        for (int r = 0; r < CRATER_MAKES; ++r) {
+            csgObject fromFile, copy;
+            read.push_back(secondsOf([&] { fromFile.load(name); }));
+            copied.push_back(secondsOf([&] { CraterSolids::load(&copy, name); }));
+            faces = copy.getNumFaces();
+            if (r % 20 != 0)
+                continue;
+            csgObject piece;
+            if (!GameLoader::placePiece(&piece, placement))
+                return;
+            const Vector3 mid = (piece.localBox->min + piece.localBox->max) * 0.5f;
+            copy.translate(mid.x, piece.localBox->max.y, mid.z);
+            cut.push_back(secondsOf([&] { piece.subtract(&copy); }));
+        }
+        std::printf("| %s | %zu | %.3f | %.3f | %.2f x | %.2f |\n", name + 6, faces, 1e3 * median(read),
+                    1e3 * median(copied), median(copied) / median(read), 1e3 * median(cut));
+    }
+}
+
 // What a piece holds on the heap, its node included, with its size then.
 struct HeapReading {
     size_t faces = 0, vertices = 0, bytes = 0;
@@ -644,7 +679,7 @@ void bufferTable(const TempDir& dir) {
 }
 } // namespace
 
-// With names on the command line (slab, row, normals, pieces, fuzzed, memory, sweep, buffers) only
+// With names on the command line (slab, row, normals, pieces, fuzzed, craters, memory, sweep, buffers) only
 // those tables are measured, for profiling one of them.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -666,6 +701,8 @@ int main(int argc, char** argv) {
         gamePieces();
     if (wanted("fuzzed"))
         fuzzedPiece();
+    if (wanted("craters"))
+        craterSolidsTable();
     if (wanted("memory"))
         memoryTable(dir);
     if (wanted("sweep"))

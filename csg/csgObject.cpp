@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <unordered_map>
 
 namespace {
 // Below this many faces a solid without a grid is walked for the faces near a
@@ -57,9 +58,7 @@ size_t csgObject::getNumFaces() const {
 
 bool csgObject::load(std::string path) {
     const std::string fileName = path + ".csg";
-    clearPolygons();
-    clearVertices();
-    textures.clear();
+    clearSolid();
 
     std::ifstream in(fileName);
     if (!in) {
@@ -71,14 +70,49 @@ bool csgObject::load(std::string path) {
         // A broken piece is skipped by the level like a missing one, so it
         // must not leave half a solid behind.
         debugLog(" csgObject: Bad csg file '%s' \n", fileName.c_str());
-        clearPolygons();
-        clearVertices();
-        textures.clear();
+        clearSolid();
         return false;
     }
     rebuildBound();
     computeVertexNormals();
     return true;
+}
+
+void csgObject::copyLoaded(const csgObject& source) {
+    clearSolid();
+    // The vertex list first, in its order: a face made later finds its
+    // corners here, and each corner lists its faces in the order they come.
+    std::unordered_map<const csgVertex*, csgVertex*> copyOf;
+    copyOf.reserve(source.vertices.size());
+    for (const csgVertex* v : source.vertices) {
+        csgVertex* copy = vertexPool.make(v->position);
+        addVertex(copy);
+        copyOf.emplace(v, copy);
+    }
+    for (const auto& sourceGroup : source.groups) {
+        groups.push_back(std::make_unique<csgFaceGroup>());
+        csgFaceGroup* group = groups.back().get();
+        for (const csgPolygon* f : *sourceGroup)
+            addFaceUV(group, copyOf.at(f->getA()), copyOf.at(f->getB()), copyOf.at(f->getC()), f->getUvA(),
+                      f->getUvB(), f->getUvC());
+    }
+    for (const std::string& name : source.textureNames)
+        addTexture(name);
+    rebuildBound();
+    computeVertexNormals();
+}
+
+void csgObject::clearSolid() {
+    clearPolygons();
+    clearVertices();
+    textures.clear();
+    textureNames.clear();
+}
+
+void csgObject::addTexture(const std::string& name) {
+    TextureManager* manager = g_moduleManager ? g_moduleManager->getTextureManager() : nullptr;
+    textures.push_back(manager ? manager->getTexture(name) : nullptr);
+    textureNames.push_back(name);
 }
 
 bool csgObject::readFile(std::istream& in) {
@@ -136,8 +170,7 @@ bool csgObject::readGroup(std::istream& in, csgFaceGroup* group) {
     std::string textureName;
     if (!(in >> textureName))
         return false;
-    TextureManager* manager = g_moduleManager ? g_moduleManager->getTextureManager() : nullptr;
-    textures.push_back(manager ? manager->getTexture(textureName) : nullptr);
+    addTexture(textureName);
     return true;
 }
 

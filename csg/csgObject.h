@@ -42,6 +42,14 @@ public:
     // (a count, number, index or word missing, an index outside its group),
     // fails the load and leaves the solid empty.
     bool load(std::string path);
+    // Makes this solid what loading source's file gave source: the same
+    // vertices in the same order, each group's faces in the same order with
+    // the same texture coordinates, the textures asked of the texture
+    // manager by the same names, the normals and the bound worked out anew.
+    // Every order the difference reads is the load's, so the copy cuts as a
+    // fresh load would, for less than reading the file. source is a solid
+    // as loading (and placing) left it, never one a difference has cut.
+    void copyLoaded(const csgObject& source);
     void translate(double x, double y, double z);
     void rotateX(double angle);
     void rotateY(double angle);
@@ -112,6 +120,8 @@ private:
     // Loading and placing.
     bool readFile(std::istream& in);
     bool readGroup(std::istream& in, csgFaceGroup* group);
+    void clearSolid();
+    void addTexture(const std::string& name);
     void applyMatrix(const Matrix& matrix);
     void refreshFaces();
     void rebuildBound();
@@ -231,6 +241,8 @@ private:
     mutable csgVertexGrid vertexGrid;
     std::vector<std::unique_ptr<csgFaceGroup>> groups;
     std::vector<Texture*> textures;
+    // The name each group's texture was asked by, for copyLoaded.
+    std::vector<std::string> textureNames;
     std::unique_ptr<csgBound> bound;
     // Set by the last splitFaces when this solid's surface passes through
     // itself where it meets the other solid: the difference then cuts nothing.

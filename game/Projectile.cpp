@@ -9,6 +9,7 @@
 #include "core/Timer.h"
 #include "csg/csgObject.h"
 #include "game/Blast.h"
+#include "game/CraterSolids.h"
 #include "game/Explosion.h"
 #include "game/Weapon.h"
 #include "render/MS3DModel.h"
@@ -127,9 +128,9 @@ void Projectile::cutTerrain(const std::string& craterSolid, const BoundingBox* b
                             SceneNode* node) {
     csgObject* piece = node->asCsgObject();
     if (piece && box->intersects(*node->worldBox)) {
-        // Read anew for every piece: the difference leaves the crater solid changed.
+        // A fresh crater for every piece: the difference leaves it changed.
         csgObject crater;
-        crater.load(craterSolid);
+        CraterSolids::load(&crater, craterSolid);
         // Terrain keeps its vertices in world coordinates, so the world
         // position of the blast is the crater's place in the piece's frame.
         crater.translate(centre.x, centre.y, centre.z);

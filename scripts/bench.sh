@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in the Release configuration into build-release (or
 # $KV_BENCH_DIR) and runs them from that build's data folder; names given
-# (slab, row, normals, pieces, fuzzed, memory, sweep, buffers) choose the crater tables measured. Its CGAL
+# (slab, row, normals, pieces, fuzzed, craters, memory, sweep, buffers) choose the crater tables measured. Its CGAL
 # column needs libcgal-dev, which "scripts/deps.sh play test bench" installs; without
 # CGAL the column is skipped. The test suite never runs it.
 set -euo pipefail

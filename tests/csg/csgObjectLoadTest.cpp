@@ -1,14 +1,19 @@
 // Loading, placing and the face rules of the terrain node.
 #include "csg/csgBound.h"
+#include "csg/csgFaceGroup.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "render/TextureManager.h"
 #include "support/CsgFixtures.h"
+#include "support/StubTextures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <sstream>
 
 namespace {
 struct LoadCase {
@@ -217,4 +222,105 @@ TEST(csgObject, ASolidWithoutBoundIgnoresPlacing) {
     EXPECT_EQ(solid.getCollisionType(), 1);
     EXPECT_EQ(solid.asCsgObject(), &solid);
     EXPECT_EQ(solid.getName(), "<no name>");
+}
+
+namespace {
+// Every order and value of a solid the difference reads, exactly: the vertex
+// list with each vertex's normal and faces, each group's faces with their
+// corners (as places in the vertex list), texture coordinates, order keys and
+// corner normals, the textures and the bound.
+std::string describeOrders(const csgObject& solid) {
+    std::ostringstream out;
+    out << std::hexfloat;
+    std::map<const csgVertex*, size_t> place;
+    std::map<const csgPolygon*, std::pair<unsigned, size_t>> slot;
+    for (const csgVertex* v : solid.getVertices())
+        place.emplace(v, place.size());
+    for (unsigned g = 0; g < solid.getNumGroups(); ++g) {
+        const csgFaceGroup& group = *solid.getGroup(static_cast<int>(g));
+        out << "group " << g << " texture " << solid.getTextures()[g] << '\n';
+        for (size_t i = 0; i < group.size(); ++i) {
+            const csgPolygon* f = group[i];
+            slot[f] = {g, i};
+            out << place.at(f->getA()) << ' ' << place.at(f->getB()) << ' ' << place.at(f->getC()) << " key "
+                << f->getOrderKey() << " uv " << f->getUvA().x << ' ' << f->getUvA().y << ' ' << f->getUvB().x
+                << ' ' << f->getUvB().y << ' ' << f->getUvC().x << ' ' << f->getUvC().y;
+            for (int k = 0; k < 3; ++k)
+                out << " n " << f->getCornerNormal(k).x << ' ' << f->getCornerNormal(k).y << ' '
+                    << f->getCornerNormal(k).z;
+            out << '\n';
+        }
+    }
+    for (const csgVertex* v : solid.getVertices()) {
+        out << v->position.x << ' ' << v->position.y << ' ' << v->position.z << " n " << v->normal.x << ' '
+            << v->normal.y << ' ' << v->normal.z << " faces";
+        for (const csgPolygon* f : v->faces)
+            out << ' ' << slot.at(f).first << ':' << slot.at(f).second;
+        out << '\n';
+    }
+    if (const csgBound* b = solid.getBound())
+        out << "bound " << b->xMin << ' ' << b->yMin << ' ' << b->zMin << ' ' << b->xMax << ' ' << b->yMax
+            << ' ' << b->zMax << '\n';
+    return out.str();
+}
+} // namespace
+
+// The copy that stands in for reading a crater's file at every blast must be
+// the load in every order a cut reads, and cut the same hole.
+TEST(csgObject, ACopyOfALoadedSolidIsTheLoadInEveryOrderAndCutsAlike) {
+    CsgTestRegistry registry;
+    TempDir dir;
+    StubTextureLoader* loader = new StubTextureLoader();
+    loader->provide("grass");
+    loader->provide("crater");
+    new TextureManager();
+    struct Source {
+        const char* name;
+        std::string path;
+        bool closed;
+    };
+    const Source sources[] = {
+        {"two groups sharing a position", writeCsg(dir.path(), "two", LOAD_CASES[1].text), false},
+        {"a refused face", writeCsg(dir.path(), "repeated", LOAD_CASES[2].text), false},
+        {"an unused record", writeCsg(dir.path(), "unused", LOAD_CASES[4].text), false},
+        {"no groups", writeCsg(dir.path(), "none", "0"), false},
+        {"uv sphere", writeCsg(dir.path(), "ball", csgUvSphereText(Vector3d(0, 0, 0), 3.0, 16, 9)), true},
+        {"rocket crater", "./csg/sphere", true},
+        {"dynamite crater", "./csg/sphereDynamite", true},
+        {"shotgun crater", "./csg/shotgunsphere", true},
+    };
+    const std::string slab = writeCsg(
+        dir.path(), "slab",
+        csgSlabText(-12, -12, 12, 12, 24, -6, [](double x, double z) { return csgHills(x, z, 0.0); }));
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        csgObject loaded;
+        ASSERT_TRUE(loaded.load(source.path));
+        csgObject copy;
+        copy.copyLoaded(loaded);
+        EXPECT_EQ(describeOrders(copy), describeOrders(loaded));
+        EXPECT_EQ(copy.localBox->min, loaded.localBox->min);
+        EXPECT_EQ(copy.localBox->max, loaded.localBox->max);
+        // Into a solid that held another one, as a load into it.
+        csgObject reloaded, recopied;
+        ASSERT_TRUE(reloaded.load(slab));
+        ASSERT_TRUE(recopied.load(slab));
+        ASSERT_TRUE(reloaded.load(source.path));
+        recopied.copyLoaded(loaded);
+        EXPECT_EQ(describeOrders(recopied), describeOrders(reloaded));
+        if (!source.closed)
+            continue;
+        csgObject fresh;
+        ASSERT_TRUE(fresh.load(source.path));
+        csgObject terrainA, terrainB;
+        ASSERT_TRUE(terrainA.load(slab));
+        ASSERT_TRUE(terrainB.load(slab));
+        fresh.translate(1.3, 0.4, -0.7);
+        copy.translate(1.3, 0.4, -0.7);
+        terrainA.subtract(&fresh);
+        terrainB.subtract(&copy);
+        EXPECT_NE(terrainA.getNumFaces(), 0u);
+        EXPECT_EQ(describeOrders(terrainB), describeOrders(terrainA));
+        EXPECT_EQ(describeOrders(copy), describeOrders(fresh));
+    }
 }

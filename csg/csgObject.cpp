@@ -86,20 +86,27 @@ void csgObject::copyLoaded(const csgObject& source) {
     copyOf.reserve(source.vertices.size());
     for (const csgVertex* v : source.vertices) {
         csgVertex* copy = vertexPool.make(v->position);
+        copy->normal = v->normal;
         addVertex(copy);
         copyOf.emplace(v, copy);
     }
+    // The source's faces passed the load's checks on the same corners, and
+    // its normals are what the same faces in the same order give: both are
+    // taken as they are.
     for (const auto& sourceGroup : source.groups) {
         groups.push_back(std::make_unique<csgFaceGroup>());
         csgFaceGroup* group = groups.back().get();
-        for (const csgPolygon* f : *sourceGroup)
-            addFaceUV(group, copyOf.at(f->getA()), copyOf.at(f->getB()), copyOf.at(f->getC()), f->getUvA(),
-                      f->getUvB(), f->getUvC());
+        for (const csgPolygon* f : *sourceGroup) {
+            csgVertex* const corner[3] = {copyOf.at(f->getA()), copyOf.at(f->getB()), copyOf.at(f->getC())};
+            csgPolygon* face =
+                addPieceUV(group, corner[0], corner[1], corner[2], f->getUvA(), f->getUvB(), f->getUvC());
+            for (int k = 0; k < 3; ++k)
+                face->setCornerNormal(corner[k], f->getCornerNormal(k));
+        }
     }
     for (const std::string& name : source.textureNames)
         addTexture(name);
     rebuildBound();
-    computeVertexNormals();
 }
 
 void csgObject::clearSolid() {

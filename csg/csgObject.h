@@ -42,13 +42,13 @@ public:
     // (a count, number, index or word missing, an index outside its group),
     // fails the load and leaves the solid empty.
     bool load(std::string path);
-    // Makes this solid what loading source's file gave source: the same
-    // vertices in the same order, each group's faces in the same order with
-    // the same texture coordinates, the textures asked of the texture
-    // manager by the same names, the normals and the bound worked out anew.
-    // Every order the difference reads is the load's, so the copy cuts as a
-    // fresh load would, for less than reading the file. source is a solid
-    // as loading (and placing) left it, never one a difference has cut.
+    // Makes this solid a copy of source as loading (and any placing since)
+    // left it: the same vertices in the same order, each group's faces in
+    // the same order with the same texture coordinates and normals, the
+    // textures asked of the texture manager by the same names, the bound
+    // worked out anew. Every order the difference reads is the load's, so
+    // the copy cuts as a fresh load would, for less than reading the file.
+    // source is never a solid a difference has cut.
     void copyLoaded(const csgObject& source);
     void translate(double x, double y, double z);
     void rotateX(double angle);

@@ -46,6 +46,11 @@ pid=$!
 
 fail() {
     echo "smoke: $*" >&2
+    # What the server itself shows, for a failure the game's output does not
+    # explain (its windows went to another display, or to none).
+    echo "smoke: display $DISPLAY, $(xdotool getdisplaygeometry 2>&1), windows named:" \
+        "$(xdotool search --name . 2>/dev/null | while read -r w; do xdotool getwindowname "$w" 2>/dev/null; done |
+            tr '\n' ';')" >&2
     kill "$pid" 2>/dev/null || true
     cat "$out/game.log" >&2
     exit 1

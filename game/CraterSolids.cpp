@@ -46,8 +46,9 @@ bool CraterSolids::load(csgObject* crater, const std::string& path) {
     if (!kept.solid || !(kept.stamp == stamp)) {
         auto solid = std::make_unique<csgObject>();
         const bool loaded = solid->load(path);
-        // Read once, the failure said once: the copy of the empty solid a
-        // failed load leaves is what a failed load leaves in the crater.
+        // The file is not read twice for one failure: the copy of the empty
+        // solid a failed load leaves is what a failed load leaves in the
+        // crater.
         if (!loaded) {
             crater->copyLoaded(*solid);
             keptSolids().erase(path);

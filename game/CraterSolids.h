@@ -16,6 +16,6 @@ public:
     // Fills crater as crater->load(path) does, and answers as it does. The
     // file is read again when its size or time of change is no longer that
     // of the read kept; one that cannot be read is tried anew every time,
-    // so that it fails, and says so, as a load does.
+    // and fails as a load does, leaving the crater empty.
     static bool load(csgObject* crater, const std::string& path);
 };

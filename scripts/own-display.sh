@@ -6,13 +6,17 @@
 # has only its built-in fonts: SDL can draw no message box there, so a box the
 # game shows goes to its standard error instead of waiting on a screen nobody
 # sees. The server goes when the command ends; the command's status is the
-# script's. Every test program runs through it (tests/CMakeLists.txt), and so
+# script's. The server never resets: by default Xvfb starts itself over each
+# time its last client leaves, and a client that connects during that moment
+# is refused ("Can't open display"). A driver that polls with xdotool while
+# the game opens its window makes such moments all the time, and the game
+# then finds no X server, tries Wayland and gives up. Every test program runs through it (tests/CMakeLists.txt), and so
 # do the fuzz targets, the smoke test and the runs of the real executable.
 # Usage: [KV_SCREEN=WxHxD] scripts/own-display.sh command [arguments...]
 set -uo pipefail
 
 dir="$(mktemp -d "${TMPDIR:-/tmp}/kv-display.XXXXXX")"
-Xvfb -displayfd 3 -screen 0 "${KV_SCREEN:-1024x768x24}" -fp built-ins -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${KV_SCREEN:-1024x768x24}" -fp built-ins -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 stop() {
     kill "$server" 2>/dev/null

@@ -10,8 +10,9 @@
 # time its last client leaves, and a client that connects during that moment
 # is refused ("Can't open display"). A driver that polls with xdotool while
 # the game opens its window makes such moments all the time, and the game
-# then finds no X server, tries Wayland and gives up. Every test program runs through it (tests/CMakeLists.txt), and so
-# do the fuzz targets, the smoke test and the runs of the real executable.
+# then finds no X server, tries Wayland and gives up. Every test program
+# runs through it (tests/CMakeLists.txt), and so do the fuzz targets, the
+# smoke test and the runs of the real executable.
 # Usage: [KV_SCREEN=WxHxD] scripts/own-display.sh command [arguments...]
 set -uo pipefail
 

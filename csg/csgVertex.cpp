@@ -74,27 +74,36 @@ void csgVertex::computeCornerNormals() {
     const size_t count = faces.size();
     Sides side(count, 0);
     csgSmallList<char, FAN> sliver(count, 0);
-    csgSmallList<const csgPolygon*, FAN> slivers;
+    Sides slivers;
     for (size_t i = 0; i < count; ++i) {
         side[i] = i;
         sliver[i] = faces[i]->isSliver();
         if (sliver[i])
-            slivers.push_back(faces[i]);
+            slivers.push_back(i);
     }
-    // Neighbours across an edge at this vertex, or across a sliver lying between them.
-    auto neighbours = [&](size_t i, size_t j) {
-        if (shareEdgeAt(this, faces[i], faces[j]))
-            return true;
-        for (const csgPolygon* s : slivers)
-            if (shareEdgeAt(this, s, faces[i]) && shareEdgeAt(this, s, faces[j]))
-                return true;
-        return false;
+    // Which pairs join decides the sides, whatever the order they are joined in.
+    auto join = [&](size_t i, size_t j) {
+        if (!sliver[i] && !sliver[j] && faces[i]->getNormal().dot(faces[j]->getNormal()) >= CREASE_COS)
+            side[rootOf(side, i)] = rootOf(side, j);
     };
+    // Neighbours across an edge at this vertex.
     for (size_t i = 0; i < count; ++i)
         for (size_t j = i + 1; j < count; ++j)
-            if (!sliver[i] && !sliver[j] && faces[i]->getNormal().dot(faces[j]->getNormal()) >= CREASE_COS &&
-                neighbours(i, j))
-                side[rootOf(side, i)] = rootOf(side, j);
+            if (shareEdgeAt(this, faces[i], faces[j]))
+                join(i, j);
+    // Neighbours across a sliver lying between them: the faces that share an
+    // edge here with it, pair by pair. Asked of each pair of the fan in turn,
+    // a fan round a crater's rim with its slivers would cost the cube of its
+    // faces.
+    for (size_t s : slivers) {
+        Sides round;
+        for (size_t i = 0; i < count; ++i)
+            if (!sliver[i] && shareEdgeAt(this, faces[s], faces[i]))
+                round.push_back(i);
+        for (size_t a = 0; a < round.size(); ++a)
+            for (size_t b = a + 1; b < round.size(); ++b)
+                join(round[a], round[b]);
+    }
     csgSmallList<Vector3d, FAN> sum(count, Vector3d(0.0, 0.0, 0.0));
     csgSmallList<char, FAN> seen(count, 0);
     size_t sides = 0;

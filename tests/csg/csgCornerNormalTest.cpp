@@ -3,15 +3,20 @@
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "game/GameLoader.h"
+#include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
+#include "support/CsgRealSoak.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 class csgCornerNormal : public ::testing::Test {
@@ -34,6 +39,70 @@ protected:
     CsgTestRegistry registry;
     TempDir dir;
 };
+
+bool shareEdgeAt(const csgVertex* v, const csgPolygon* f, const csgPolygon* g) {
+    for (const csgVertex* p : {f->getA(), f->getB(), f->getC()})
+        if (p != v && (p == g->getA() || p == g->getB() || p == g->getC()))
+            return true;
+    return false;
+}
+
+// The normals a vertex's faces are drawn with there, worked out pair by pair
+// as the sides are defined: two faces other than slivers are on one side when
+// a chain of them links them, each link two faces at less than 45 degrees
+// that share an edge at the vertex, or that each share one with the same
+// sliver. A side's normal is the sum of its faces' normals times their areas,
+// in the order of the vertex's face list; with one side, or on a sliver, the
+// vertex's own normal.
+std::vector<Vector3d> pairwiseCornerNormals(const csgVertex* v) {
+    const std::vector<const csgPolygon*> fan(v->faces.begin(), v->faces.end());
+    const size_t n = fan.size();
+    std::vector<size_t> side(n);
+    for (size_t i = 0; i < n; ++i)
+        side[i] = i;
+    auto linked = [&](size_t i, size_t j) {
+        if (fan[i]->isSliver() || fan[j]->isSliver() ||
+            !(fan[i]->getNormal().dot(fan[j]->getNormal()) >= std::sqrt(0.5)))
+            return false;
+        if (shareEdgeAt(v, fan[i], fan[j]))
+            return true;
+        for (const csgPolygon* s : fan)
+            if (s->isSliver() && shareEdgeAt(v, s, fan[i]) && shareEdgeAt(v, s, fan[j]))
+                return true;
+        return false;
+    };
+    // Relabelled until no link joins two labels: the least index of each side.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (side[i] != side[j] && linked(i, j)) {
+                    const size_t from = std::max(side[i], side[j]), to = std::min(side[i], side[j]);
+                    for (size_t& s : side)
+                        s = s == from ? to : s;
+                    changed = true;
+                }
+    }
+    std::vector<Vector3d> sum(n, Vector3d(0.0, 0.0, 0.0));
+    std::vector<bool> isSide(n, false);
+    for (size_t i = 0; i < n; ++i)
+        if (!fan[i]->isSliver()) {
+            sum[side[i]] += fan[i]->getNormal() * fan[i]->getArea();
+            isSide[side[i]] = true;
+        }
+    const bool creased = std::count(isSide.begin(), isSide.end(), true) > 1;
+    std::vector<Vector3d> normals(n, v->normal);
+    for (size_t i = 0; i < n; ++i)
+        if (creased && !fan[i]->isSliver()) {
+            normals[i] = sum[side[i]];
+            normals[i].normalize();
+        }
+    return normals;
+}
+
+int cornerAt(const csgPolygon* f, const csgVertex* v) {
+    return f->getA() == v ? 0 : (f->getB() == v ? 1 : 2);
+}
 } // namespace
 
 TEST_F(csgCornerNormal, GentleSlopesShareTheVertexNormalWhileTheWallsAreCreased) {
@@ -97,5 +166,49 @@ TEST_F(csgCornerNormal, FlatGroundKeepsItsNormalRightUpToACratersRim) {
             }
         });
         EXPECT_GT(rimCorners, 0) << "no corner on the rim";
+    }
+}
+
+// The game's tallest piece after craters of each solid at points a blast can
+// reach: fans of dozens of faces round the rims, slivers among them, creases
+// between the walls of neighbouring craters. Every corner of every face is
+// drawn with exactly the normal the pairwise definition gives.
+TEST_F(csgCornerNormal, EachSideIsTheChainOfLinkedFacesOnACrateredPiece) {
+    const char* const craterSolids[] = {"./csg/sphere", "./csg/sphereDynamite", "./csg/shotgunsphere"};
+    std::vector<CsgPiecePlacement> rocks;
+    for (const CsgPiecePlacement& p : csgLevelPlacements())
+        if (p.solid.find("rock_stack") != std::string::npos)
+            rocks.push_back(p);
+    ASSERT_FALSE(rocks.empty()) << "no rock_stack placed: run the tests from build/data";
+    for (int solid = 0; solid < 3; ++solid) {
+        SCOPED_TRACE(craterSolids[solid]);
+        csgObject piece;
+        ASSERT_TRUE(GameLoader::placePiece(&piece, rocks[0]));
+        crtSrand(40 + solid);
+        for (int k = 0; k < 25; ++k) {
+            Vector3d at;
+            if (!csgBlastPoint(piece, &at))
+                break;
+            csgObject crater;
+            ASSERT_TRUE(crater.load(craterSolids[solid]));
+            crater.translate(at.x, at.y, at.z);
+            piece.subtract(&crater);
+        }
+        int bigFans = 0, creasedWithSlivers = 0, wrong = 0;
+        for (const csgVertex* v : piece.getVertices()) {
+            const std::vector<Vector3d> expected = pairwiseCornerNormals(v);
+            bool sliver = false, creased = false;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const csgPolygon* f = v->faces[i];
+                sliver = sliver || f->isSliver();
+                creased = creased || !(expected[i] == v->normal);
+                wrong += !(f->getCornerNormal(cornerAt(f, v)) == expected[i]);
+            }
+            bigFans += v->faces.size() > 16;
+            creasedWithSlivers += sliver && creased;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(bigFans, 0);
+        EXPECT_GT(creasedWithSlivers, 0);
     }
 }

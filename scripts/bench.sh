@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in the Release configuration into build-release (or
 # $KV_BENCH_DIR) and runs them from that build's data folder; names given
-# (slab, row, normals, pieces, fuzzed, craters, memory, sweep, buffers) choose the crater tables measured. Its CGAL
-# column needs libcgal-dev, which "scripts/deps.sh play test bench" installs; without
-# CGAL the column is skipped. The test suite never runs it.
+# (slab, row, normals, pieces, fuzzed, craters, memory, sweep, buffers) choose
+# the crater tables measured. Its CGAL column needs libcgal-dev, which
+# "scripts/deps.sh play test bench" installs; without CGAL the column is
+# skipped. The test suite never runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${KV_BENCH_DIR:-build-release}"

@@ -84,11 +84,14 @@ void csgFaceBoxes::file(const std::vector<const csgPolygon*>& list) {
             const double m = marginAt(b.min[a], b.max[a]);
             boxesOf(a, b.min[a] - m, b.max[a] + m, &spans[i].from[a], &spans[i].to[a]);
         }
+    // A row of boxes along x lies in a run of numbers.
     auto forEachBox = [this](const Span& s, auto visit) {
         for (int z = s.from[2]; z <= s.to[2]; ++z)
-            for (int y = s.from[1]; y <= s.to[1]; ++y)
+            for (int y = s.from[1]; y <= s.to[1]; ++y) {
+                const size_t row = boxIndex(0, y, z);
                 for (int x = s.from[0]; x <= s.to[0]; ++x)
-                    visit(boxIndex(x, y, z));
+                    visit(row + static_cast<size_t>(x));
+            }
     };
     first.assign(boxes + 1, 0);
     for (const Span& s : spans)

@@ -3,6 +3,7 @@
 #include "csg/csgVertex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -69,8 +70,11 @@ bool csgPolygon::isSliver() const {
     const Vector3d& pa = a->position;
     const Vector3d& pb = b->position;
     const Vector3d& pc = c->position;
-    const double longest = std::max((pb - pa).length(), std::max((pc - pb).length(), (pa - pc).length()));
-    return (pb - pa).cross(pc - pa).length() < SLIVER_HEIGHT * longest;
+    const Vector3d ab = pb - pa, bc = pc - pb, ca = pa - pc;
+    // The root of the longest square is the longest of the roots, as the
+    // root is rounded exactly and never falls as its argument grows.
+    const double longest = std::sqrt(std::max(ab.dot(ab), std::max(bc.dot(bc), ca.dot(ca))));
+    return ab.cross(pc - pa).length() < SLIVER_HEIGHT * longest;
 }
 
 void csgPolygon::setCornerNormal(const csgVertex* corner, const Vector3d& normal) {

@@ -125,10 +125,14 @@ public:
         return true;
     }
 
+    // The face's plane is read once for both questions: whether the ray
+    // lies in it, and where the ray meets it.
     bool take(const csgRayFace& f) override {
-        if (liesIn(f))
+        const double dot = f.normal.dot(ray.getDirection());
+        const double offset = f.normal.dot(ray.getPoint()) + f.planeDistance;
+        if (std::fabs(dot) < CSG_EPSILON && std::fabs(offset) < CSG_EPSILON)
             return false;
-        meet(f);
+        meet(f, dot, offset);
         return true;
     }
 
@@ -142,28 +146,21 @@ public:
     }
 
 private:
-    bool liesIn(const csgRayFace& r) const {
-        const Vector3d& n = r.normal;
-        return std::fabs(n.dot(ray.getDirection())) < CSG_EPSILON &&
-               std::fabs(n.dot(ray.getPoint()) + r.planeDistance) < CSG_EPSILON;
-    }
-
     // The face itself is read only where the ray meets its plane within its
-    // bound.
-    void meet(const csgRayFace& r) {
+    // bound. dot is the plane's normal along the ray, offset the ray's start
+    // from the plane.
+    void meet(const csgRayFace& r, double dot, double offset) {
         const Vector3d& from = ray.getPoint();
         const Vector3d& direction = ray.getDirection();
-        const Vector3d& n = r.normal;
-        const double dot = n.dot(direction);
         if (!(std::fabs(dot) > CSG_EPSILON))
             return;
-        const double t = -(n.dot(from) + r.planeDistance) / dot;
+        const double t = -offset / dot;
         // A face met at the start lies within the tolerance of it, far
         // nearer than any other hit: only the others are skipped by distance.
         if (t < BEHIND_START || (t > CSG_EPSILON && t * FARTHER_FACTOR > nearestDistance + 1e-6))
             return;
         const Vector3d p = from + direction * t;
-        const int axis = runAxisOf(n);
+        const int axis = runAxisOf(r.normal);
         const double run = alongAxis(p, axis);
         if (run < r.min[axis] || run > r.max[axis])
             return;

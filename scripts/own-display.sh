@@ -19,8 +19,25 @@ set -uo pipefail
 dir="$(mktemp -d "${TMPDIR:-/tmp}/kv-display.XXXXXX")"
 Xvfb -displayfd 3 -screen 0 "${KV_SCREEN:-1024x768x24}" -fp built-ins -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
+# Whether the server still runs, as the shell's own list of its jobs tells:
+# once the shell has reaped it, its process number may be another program's.
+running() {
+    [ -n "$(jobs -rp)" ]
+}
+# Xvfb can miss a lone SIGTERM: one that lands just as it goes to sleep
+# waiting for clients, with none left, is seen only when that sleep ends, up
+# to ten minutes later. So it is asked again every half second until it has
+# gone, and killed outright after five.
 stop() {
-    kill "$server" 2>/dev/null
+    for try in $(seq 1 250); do
+        running || break
+        if [ "$try" -eq 250 ]; then
+            kill -KILL "$server" 2>/dev/null
+        elif [ $((try % 25)) -eq 1 ]; then
+            kill "$server" 2>/dev/null
+        fi
+        sleep 0.02
+    done
     wait "$server" 2>/dev/null
     rm -rf "$dir"
 }

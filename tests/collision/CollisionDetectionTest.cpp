@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace {
 using Triangle = CollisionTriangleNode::Triangle;
@@ -99,6 +100,10 @@ struct DropCase {
     float floorOffset; // the floor node's position on y
     float expectedY;
 };
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << "radius (" << c.radius.x << ", " << c.radius.y << ", " << c.radius.z << ") from (" << c.start.x
+         << ", " << c.start.y << ", " << c.start.z << ") onto the floor at " << c.floorOffset;
+}
 
 class DropOntoFloor : public CollisionDetectionTest, public ::testing::WithParamInterface<DropCase> {};
 
@@ -215,6 +220,9 @@ struct ContactCase {
     Triangle triangle;
     Vector3 start;
 };
+void PrintTo(const ContactCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class EdgeAndCornerContact : public CollisionDetectionTest,
                              public ::testing::WithParamInterface<ContactCase> {};
@@ -363,6 +371,9 @@ struct BounceCase {
     Vector3 start, sweep;
     Vector3 velocity, expected;
 };
+void PrintTo(const BounceCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class Bounce : public CollisionDetectionTest, public ::testing::WithParamInterface<BounceCase> {};
 
@@ -438,6 +449,9 @@ struct SliverCase {
     Triangle corners;
     Vector3 start, velocity;
 };
+void PrintTo(const SliverCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 namespace {
 double distanceToSegment(const Vector3& point, const Vector3& from, const Vector3& to) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -72,6 +73,9 @@ struct SoundScenario {
     std::vector<SoundStep> steps;
     std::vector<SoundCall> expected;
 };
+void PrintTo(const SoundScenario& s, std::ostream* out) {
+    *out << s.name;
+}
 
 class SoundScenarioTest : public SoundControlTest, public ::testing::WithParamInterface<SoundScenario> {};
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -24,6 +25,9 @@ struct LoadCase {
     size_t faces;
     size_t textures;
 };
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const LoadCase LOAD_CASES[] = {
     {"one triangle", "1  3  0 0 0 0 0  1 0 0 1 0  0 1 0 0 1  1  0 1 2  grass", true, 3, 1, 1},

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -64,6 +65,9 @@ struct NearMiss {
     unsigned seed;
     int craters;
 };
+void PrintTo(const NearMiss& run, std::ostream* out) {
+    *out << run.level << "/" << run.solid << ", seed " << run.seed << ", " << run.craters << " craters";
+}
 
 class csgRealSoakNearMiss : public ::testing::TestWithParam<NearMiss> {};
 

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -42,12 +43,23 @@
 namespace {
 
 enum class Kind { LevelList, Level, Piece, Crater, TeamList, Team, Model, Animations, Texture, Sound, Music };
+const char* nameOf(Kind kind) {
+    const char* const NAMES[] = {"LevelList", "Level",      "Piece",   "Crater", "TeamList", "Team",
+                                 "Model",     "Animations", "Texture", "Sound",  "Music"};
+    return NAMES[static_cast<int>(kind)];
+}
+void PrintTo(Kind kind, std::ostream* out) {
+    *out << nameOf(kind);
+}
 
 struct DataFile {
     const char* path;
     Kind kind;
     int slot; // the weapon whose turn opens the file (the bazooka's opens most)
 };
+void PrintTo(const DataFile& file, std::ostream* out) {
+    *out << file.path;
+}
 
 const DataFile FILES[] = {
     {"level/levels.lev", Kind::LevelList, 0},
@@ -506,9 +518,7 @@ TEST_P(BrokenFile, ItsLoaderFallsBackInEveryWayItBreaks) {
 }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
-    const char* const NAMES[] = {"LevelList", "Level",      "Piece",   "Crater", "TeamList", "Team",
-                                 "Model",     "Animations", "Texture", "Sound",  "Music"};
-    return NAMES[static_cast<int>(info.param)];
+    return nameOf(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BrokenFile,

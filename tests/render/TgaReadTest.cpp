@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct RefusedTga {
     std::string bytes;
     GLTextureLoader::ReadResult refusedAt;
 };
+void PrintTo(const RefusedTga& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TgaRefused : public ::testing::TestWithParam<RefusedTga> {};
 

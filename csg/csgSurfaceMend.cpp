@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -465,6 +466,150 @@ void csgSurfaceMend::fillSlits() {
     }
 }
 
+namespace {
+typedef std::pair<const csgVertex*, const csgVertex*> DirectedEdge;
+
+std::array<DirectedEdge, 3> edgesOf(const csgPolygon* f) {
+    return {{{f->getA(), f->getB()}, {f->getB(), f->getC()}, {f->getC(), f->getA()}}};
+}
+
+DirectedEdge reversed(const DirectedEdge& e) {
+    return {e.second, e.first};
+}
+
+// The stray patches among the faces round a cut. A near-miss can leave a
+// small patch lying over the surface: a fan of slivers along the cut over
+// faces that already cover it, or a fan whose outer edges lead nowhere. Its
+// outer edges are used more often than their reverses, and the edges between
+// its faces pair with each other, so no face of it is a flap alone. The
+// faces whose every edge is so are joined, by the edges they pair, into
+// patches; a patch can go when every edge it touches is matched once it has
+// gone, and it covers no more than a slit would.
+class StrayPatches {
+public:
+    StrayPatches(const std::vector<const csgPolygon*>& faces, const EdgeCounts& edges)
+        : faces(faces), edges(edges), inPatch(faces.size(), 0), seen(faces.size(), 0) {
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const std::array<DirectedEdge, 3> three = edgesOf(faces[i]);
+            if (std::none_of(three.begin(), three.end(),
+                             [this](const DirectedEdge& e) { return excess(e) != 0; }))
+                continue;
+            inPatch[i] = 1;
+            for (const DirectedEdge& e : three)
+                users[e].push_back(i);
+        }
+        leaveUnsound();
+    }
+
+    // The next patch, in the faces' order, that can go, as indexes into the
+    // faces; empty when there is none. Its edges count as gone from then on.
+    std::vector<size_t> next() {
+        for (; first < faces.size(); ++first) {
+            if (!inPatch[first] || seen[first])
+                continue;
+            std::vector<size_t> patch = patchFrom(first);
+            std::map<DirectedEdge, int> used;
+            for (size_t i : patch)
+                for (const DirectedEdge& e : edgesOf(faces[i]))
+                    ++used[e];
+            if (!closesWithout(used) || areaOf(patch) > MAX_SLIT_AREA)
+                continue;
+            for (const auto& u : used)
+                gone[u.first] += u.second;
+            return patch;
+        }
+        return {};
+    }
+
+private:
+    int count(const DirectedEdge& e) {
+        const auto g = gone.find(e);
+        return edges.countOf(e.first, e.second) - (g == gone.end() ? 0 : g->second);
+    }
+    int excess(const DirectedEdge& e) { return count(e) - count(reversed(e)); }
+    bool pairedWithin(const DirectedEdge& e) const {
+        const auto found = users.find(reversed(e));
+        return found != users.end() && std::any_of(found->second.begin(), found->second.end(),
+                                                   [this](size_t j) { return inPatch[j] != 0; });
+    }
+    bool sound(size_t i) {
+        for (const DirectedEdge& e : edgesOf(faces[i]))
+            if (excess(e) <= 0 && !pairedWithin(e))
+                return false;
+        return true;
+    }
+    // Faces with an edge neither overused nor paired within leave, until
+    // every face left is sound.
+    void leaveUnsound() {
+        for (bool left = true; left;) {
+            left = false;
+            for (size_t i = 0; i < faces.size(); ++i)
+                if (inPatch[i] && !sound(i)) {
+                    inPatch[i] = 0;
+                    left = true;
+                }
+        }
+    }
+    std::vector<size_t> patchFrom(size_t start) {
+        std::vector<size_t> patch{start};
+        seen[start] = 1;
+        for (size_t k = 0; k < patch.size(); ++k)
+            for (const DirectedEdge& e : edgesOf(faces[patch[k]])) {
+                const auto found = users.find(reversed(e));
+                if (found == users.end())
+                    continue;
+                for (size_t j : found->second)
+                    if (inPatch[j] && !seen[j]) {
+                        seen[j] = 1;
+                        patch.push_back(j);
+                    }
+            }
+        return patch;
+    }
+    bool closesWithout(const std::map<DirectedEdge, int>& used) {
+        for (const auto& u : used) {
+            const auto back = used.find(reversed(u.first));
+            if (count(u.first) - u.second !=
+                count(reversed(u.first)) - (back == used.end() ? 0 : back->second))
+                return false;
+        }
+        return true;
+    }
+    double areaOf(const std::vector<size_t>& patch) const {
+        double area = 0.0;
+        for (size_t i : patch)
+            area += faces[i]->getArea();
+        return area;
+    }
+
+    const std::vector<const csgPolygon*>& faces;
+    const EdgeCounts& edges;
+    std::vector<char> inPatch, seen;
+    std::map<DirectedEdge, std::vector<size_t>> users;
+    std::map<DirectedEdge, int> gone;
+    size_t first = 0;
+};
+} // namespace
+
+bool csgSurfaceMend::dropStrayPatches() {
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    std::vector<const csgPolygon*> faces;
+    faces.reserve(places.size());
+    for (const FacePlace& place : places)
+        faces.push_back(place.face());
+    StrayPatches stray(faces, edges);
+    bool dropped = false;
+    for (std::vector<size_t> patch = stray.next(); !patch.empty(); patch = stray.next()) {
+        for (size_t i : patch)
+            removeFace(places[i].face());
+        dropped = true;
+    }
+    if (dropped)
+        dropEmptySlotsOf(places);
+    return dropped;
+}
+
 void csgSurfaceMend::stitchCracks() {
     dropDoubledFaces();
     stitchRounds();
@@ -479,6 +624,8 @@ void csgSurfaceMend::stitchCracks() {
         dropDoubledFaces();
     if (hasLooseEdges() && !surface.faceGroups().empty())
         fillSlits();
+    if (hasLooseEdges())
+        dropStrayPatches();
 }
 
 void csgSurfaceMend::stitchRounds() {

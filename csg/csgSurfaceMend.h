@@ -18,6 +18,9 @@
 //      surface, each of its edges overused; it goes, then pass 1 again.
 //   5. fillSlits: a thin strip neither side covered, a short loop of unmatched
 //      edges, is closed with a fan.
+//   6. dropStrayPatches: a small patch left over the surface, its outer edges
+//      doubling the surface's or leading nowhere and none of its faces a flap
+//      alone, goes where the surface is closed once it has gone.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -90,6 +93,7 @@ private:
     bool weldCrackCorners();
     bool dropFlaps();
     void fillSlits();
+    bool dropStrayPatches();
 
     Surface& surface;
     // Bumped by every change of the surface.

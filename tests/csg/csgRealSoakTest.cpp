@@ -56,17 +56,34 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // tolerances of a crater corner (a slit), a crater edge grazing a terrain edge
 // (a flap), a dynamite blast whose cut left a terrain edge unbroken (one ray's
 // answer spread over the piece), a cut point that became a vertex just off
-// the face, on the line of one of its edges (a piece without area), and two
+// the face, on the line of one of its edges (a piece without area), two
 // blasts whose cut ended inside a crater face just off its edge (a sliver
-// whose long edge joined corners on both sides of the cut).
+// whose long edge joined corners on both sides of the cut), and three that
+// left a small patch over the surface (a stray patch): twice a fan of slivers
+// along the cut over faces already covering it, once a fan whose outer edges
+// led nowhere. A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
     const char* solid;
     unsigned seed;
     int craters;
+    int nth = 0;
 };
 void PrintTo(const NearMiss& run, std::ostream* out) {
-    *out << run.level << "/" << run.solid << ", seed " << run.seed << ", " << run.craters << " craters";
+    *out << run.level << "/" << run.solid << " #" << run.nth << ", seed " << run.seed << ", " << run.craters
+         << " craters";
+}
+
+// The run's piece as its level places it; false when the level has no such
+// placement.
+bool placementOf(const NearMiss& run, CsgPiecePlacement* placement) {
+    int seen = 0;
+    for (const CsgPiecePlacement& p : csgLevelPlacements())
+        if (p.level == run.level && p.solid == run.solid && seen++ == run.nth) {
+            *placement = p;
+            return true;
+        }
+    return false;
 }
 
 class csgRealSoakNearMiss : public ::testing::TestWithParam<NearMiss> {};
@@ -74,12 +91,9 @@ class csgRealSoakNearMiss : public ::testing::TestWithParam<NearMiss> {};
 TEST_P(csgRealSoakNearMiss, StaysClosed) {
     CsgTestRegistry registry;
     const NearMiss& run = GetParam();
-    for (const CsgPiecePlacement& p : csgLevelPlacements())
-        if (p.level == run.level && p.solid == run.solid) {
-            expectAllClosed(p, csgRealSoak(p, run.seed, run.craters), run.seed, run.craters);
-            return;
-        }
-    ADD_FAILURE() << run.level << "/" << run.solid << " is not placed by the levels";
+    CsgPiecePlacement p;
+    ASSERT_TRUE(placementOf(run, &p)) << run.level << "/" << run.solid << " is not placed by the levels";
+    expectAllClosed(p, csgRealSoak(p, run.seed, run.craters), run.seed, run.craters);
 }
 
 // These runs are the ones whose cracks the mends close, coarse mends
@@ -88,18 +102,15 @@ TEST_P(csgRealSoakNearMiss, StaysClosed) {
 TEST_P(csgRealSoakNearMiss, MendingRoundTheCutLeavesTheWholeSolidsFaces) {
     CsgTestRegistry registry;
     const NearMiss& run = GetParam();
-    for (const CsgPiecePlacement& p : csgLevelPlacements())
-        if (p.level == run.level && p.solid == run.solid) {
-            const CsgRealSoakResult nearCut =
-                csgRealSoak(p, run.seed, run.craters, 1, csgObject::StitchReach::NEAR_CUT);
-            const CsgRealSoakResult whole =
-                csgRealSoak(p, run.seed, run.craters, 1, csgObject::StitchReach::WHOLE_SOLID);
-            EXPECT_EQ(nearCut.failures, 0);
-            EXPECT_EQ(nearCut.cut, whole.cut);
-            EXPECT_TRUE(nearCut.mesh == whole.mesh) << "the two reaches part ways";
-            return;
-        }
-    ADD_FAILURE() << run.level << "/" << run.solid << " is not placed by the levels";
+    CsgPiecePlacement p;
+    ASSERT_TRUE(placementOf(run, &p)) << run.level << "/" << run.solid << " is not placed by the levels";
+    const CsgRealSoakResult nearCut =
+        csgRealSoak(p, run.seed, run.craters, 1, csgObject::StitchReach::NEAR_CUT);
+    const CsgRealSoakResult whole =
+        csgRealSoak(p, run.seed, run.craters, 1, csgObject::StitchReach::WHOLE_SOLID);
+    EXPECT_EQ(nearCut.failures, 0);
+    EXPECT_EQ(nearCut.cut, whole.cut);
+    EXPECT_TRUE(nearCut.mesh == whole.mesh) << "the two reaches part ways";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss,
@@ -108,9 +119,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss,
                                            NearMiss{"twinpeaks", "mainland_west", 4, 27},
                                            NearMiss{"mainland", "isle_a", 11, 41},
                                            NearMiss{"twinpeaks", "rock_stack", 9, 75},
-                                           NearMiss{"archipelago", "rock_stack", 15, 49}),
+                                           NearMiss{"archipelago", "rock_stack", 15, 49},
+                                           NearMiss{"archipelago", "isle_b", 200, 20},
+                                           NearMiss{"archipelago", "isle_a", 204, 115, 1},
+                                           NearMiss{"archipelago", "isle_b", 302, 119, 1}),
                          [](const ::testing::TestParamInfo<NearMiss>& info) {
-                             return std::string(info.param.level) + "_" + info.param.solid + "_seed" +
+                             return std::string(info.param.level) + "_" + info.param.solid +
+                                    (info.param.nth ? "_" + std::to_string(info.param.nth) : "") + "_seed" +
                                     std::to_string(info.param.seed);
                          });
 

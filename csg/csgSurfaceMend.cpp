@@ -484,11 +484,21 @@ DirectedEdge reversed(const DirectedEdge& e) {
 // its faces pair with each other, so no face of it is a flap alone. The
 // faces whose every edge is so are joined, by the edges they pair, into
 // patches; a patch can go when every edge it touches is matched once it has
-// gone, and it covers no more than a slit would.
+// gone, and it covers no more than a slit would. Asked to open edges, a
+// patch may also take a matched edge on which a corner of the crack lies: the
+// patch gone, the edge is open there, and the stitch breaks the face beyond
+// at that corner.
 class StrayPatches {
 public:
-    StrayPatches(const std::vector<const csgPolygon*>& faces, const EdgeCounts& edges)
+    StrayPatches(const std::vector<const csgPolygon*>& faces, const EdgeCounts& edges, bool openEdges)
         : faces(faces), edges(edges), inPatch(faces.size(), 0), seen(faces.size(), 0) {
+        if (openEdges)
+            edges.forEach([this](const EdgeCounts::Entry& e) {
+                if (excess({e.from, e.to}) != 0) {
+                    crackCorners.insert(e.from);
+                    crackCorners.insert(e.to);
+                }
+            });
         for (size_t i = 0; i < faces.size(); ++i) {
             const std::array<DirectedEdge, 3> three = edgesOf(faces[i]);
             if (std::none_of(three.begin(), three.end(),
@@ -532,9 +542,17 @@ private:
         return found != users.end() && std::any_of(found->second.begin(), found->second.end(),
                                                    [this](size_t j) { return inPatch[j] != 0; });
     }
+    // A corner of the crack lies on the edge, strictly between its ends.
+    bool crackCornerOn(const DirectedEdge& e) const {
+        return std::any_of(crackCorners.begin(), crackCorners.end(), [&e](const csgVertex* v) {
+            return v != e.first && v != e.second &&
+                   alongEdge(v->position, e.first->position, e.second->position) > 0.0;
+        });
+    }
+    bool opens(const DirectedEdge& e) { return excess(e) == 0 && crackCornerOn(e); }
     bool sound(size_t i) {
         for (const DirectedEdge& e : edgesOf(faces[i]))
-            if (excess(e) <= 0 && !pairedWithin(e))
+            if (excess(e) <= 0 && !pairedWithin(e) && !opens(e))
                 return false;
         return true;
     }
@@ -570,7 +588,8 @@ private:
         for (const auto& u : used) {
             const auto back = used.find(reversed(u.first));
             if (count(u.first) - u.second !=
-                count(reversed(u.first)) - (back == used.end() ? 0 : back->second))
+                    count(reversed(u.first)) - (back == used.end() ? 0 : back->second) &&
+                !opens(u.first))
                 return false;
         }
         return true;
@@ -587,18 +606,19 @@ private:
     std::vector<char> inPatch, seen;
     std::map<DirectedEdge, std::vector<size_t>> users;
     std::map<DirectedEdge, int> gone;
+    std::unordered_set<const csgVertex*> crackCorners;
     size_t first = 0;
 };
 } // namespace
 
-bool csgSurfaceMend::dropStrayPatches() {
+bool csgSurfaceMend::dropStrayPatches(bool openEdges) {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     std::vector<const csgPolygon*> faces;
     faces.reserve(places.size());
     for (const FacePlace& place : places)
         faces.push_back(place.face());
-    StrayPatches stray(faces, edges);
+    StrayPatches stray(faces, edges, openEdges);
     bool dropped = false;
     for (std::vector<size_t> patch = stray.next(); !patch.empty(); patch = stray.next()) {
         for (size_t i : patch)
@@ -625,7 +645,10 @@ void csgSurfaceMend::stitchCracks() {
     if (hasLooseEdges() && !surface.faceGroups().empty())
         fillSlits();
     if (hasLooseEdges())
-        dropStrayPatches();
+        dropStrayPatches(false);
+    // Last, patches that leave an edge open where the stitch can close it.
+    if (hasLooseEdges() && dropStrayPatches(true))
+        stitchRounds();
 }
 
 void csgSurfaceMend::stitchRounds() {

@@ -20,7 +20,9 @@
 //      edges, is closed with a fan.
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
-//      alone, goes where the surface is closed once it has gone.
+//      alone, goes where the surface is closed once it has gone; then, where
+//      a crack is still left, a patch that leaves open an edge a corner of the
+//      crack lies on goes, and pass 2 breaks the face beyond at that corner.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -93,7 +95,9 @@ private:
     bool weldCrackCorners();
     bool dropFlaps();
     void fillSlits();
-    bool dropStrayPatches();
+    // openEdges: a patch may also leave open a matched edge that a corner of
+    // the crack lies on, for the stitch to close.
+    bool dropStrayPatches(bool openEdges);
 
     Surface& surface;
     // Bumped by every change of the surface.

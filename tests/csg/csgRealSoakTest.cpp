@@ -58,10 +58,11 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // answer spread over the piece), a cut point that became a vertex just off
 // the face, on the line of one of its edges (a piece without area), two
 // blasts whose cut ended inside a crater face just off its edge (a sliver
-// whose long edge joined corners on both sides of the cut), and three that
+// whose long edge joined corners on both sides of the cut), and four that
 // left a small patch over the surface (a stray patch): twice a fan of slivers
 // along the cut over faces already covering it, once a fan whose outer edges
-// led nowhere. A level may place a solid twice: nth counts its placements.
+// led nowhere, and once a fan whose going leaves open an edge that a cut
+// point lies on. A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
     const char* solid;
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss,
                                            NearMiss{"archipelago", "rock_stack", 15, 49},
                                            NearMiss{"archipelago", "isle_b", 200, 20},
                                            NearMiss{"archipelago", "isle_a", 204, 115, 1},
-                                           NearMiss{"archipelago", "isle_b", 302, 119, 1}),
+                                           NearMiss{"archipelago", "isle_b", 302, 119, 1},
+                                           NearMiss{"mainland", "isle_a", 405, 126}),
                          [](const ::testing::TestParamInfo<NearMiss>& info) {
                              return std::string(info.param.level) + "_" + info.param.solid +
                                     (info.param.nth ? "_" + std::to_string(info.param.nth) : "") + "_seed" +

@@ -556,8 +556,8 @@ private:
                 return false;
         return true;
     }
-    // Faces with an edge neither overused nor paired within leave, until
-    // every face left is sound.
+    // Faces with an edge neither overused, nor paired within, nor one it may
+    // open leave, until every face left is sound.
     void leaveUnsound() {
         for (bool left = true; left;) {
             left = false;

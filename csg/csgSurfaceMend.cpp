@@ -41,13 +41,30 @@ double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to) {
     return t;
 }
 // The same three corners in the same turning sense, or in the other one.
-bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
+bool sameCorners(const csgPolygon* f, const csgVertex* a, const csgVertex* b, const csgVertex* c,
+                 bool turned) {
     const csgVertex* fc[3] = {f->getA(), f->getB(), f->getC()};
     const int step = turned ? 2 : 1;
     for (int k = 0; k < 3; ++k)
-        if (g->getA() == fc[k] && g->getB() == fc[(k + step) % 3] && g->getC() == fc[(k + 2 * step) % 3])
+        if (a == fc[k] && b == fc[(k + step) % 3] && c == fc[(k + 2 * step) % 3])
             return true;
     return false;
+}
+bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
+    return sameCorners(f, g->getA(), g->getB(), g->getC(), turned);
+}
+
+typedef std::pair<const csgVertex*, const csgVertex*> DirectedEdge;
+
+std::array<DirectedEdge, 3> edgesOf(const csgVertex* a, const csgVertex* b, const csgVertex* c) {
+    return {{{a, b}, {b, c}, {c, a}}};
+}
+std::array<DirectedEdge, 3> edgesOf(const csgPolygon* f) {
+    return edgesOf(f->getA(), f->getB(), f->getC());
+}
+
+DirectedEdge reversed(const DirectedEdge& e) {
+    return {e.second, e.first};
 }
 
 // How often each directed edge round the cut is used by a face. An edge away
@@ -184,6 +201,14 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::placesNearCut() const {
             places.push_back({group, static_cast<size_t>(at - group->begin())});
     }
     return places;
+}
+
+std::vector<const csgPolygon*> csgSurfaceMend::facesAt(const std::vector<FacePlace>& places) {
+    std::vector<const csgPolygon*> faces;
+    faces.reserve(places.size());
+    for (const FacePlace& place : places)
+        faces.push_back(place.face());
+    return faces;
 }
 
 void csgSurfaceMend::removeFace(csgPolygon*& slot) {
@@ -419,10 +444,65 @@ bool csgSurfaceMend::dropFlaps() {
     return dropped;
 }
 
+namespace {
+// A fan over a slit's loop from one of its corners. A loop can run past both
+// ends of an edge the surface already has, round a sliver that lies along
+// the slit: a fan with a diagonal there would use that edge twice, unless the
+// piece beside the diagonal is the sliver turned over, and then the sliver
+// goes instead of the piece being added.
+class SlitFan {
+public:
+    struct Piece {
+        csgVertex* corner[3];
+        size_t twin; // the place of the face it lies on turned over, or NONE
+    };
+    static const size_t NONE = ~size_t(0);
+
+    SlitFan(const std::vector<csgVertex*>& loop, size_t apex, const std::vector<const csgPolygon*>& faces) {
+        const size_t n = loop.size();
+        for (size_t k = 1; k + 1 < n; ++k) {
+            Piece piece{{loop[apex], loop[(apex + k + 1) % n], loop[(apex + k) % n]}, NONE};
+            if (pieceKind(piece.corner[0], piece.corner[1], piece.corner[2]) == PIECE_EMPTY)
+                continue;
+            for (size_t i = 0; i < faces.size() && piece.twin == NONE; ++i)
+                if (faces[i] &&
+                    sameCorners(faces[i], piece.corner[0], piece.corner[1], piece.corner[2], true))
+                    piece.twin = i;
+            pieces.push_back(piece);
+        }
+    }
+    const std::vector<Piece>& all() const { return pieces; }
+    // Every edge it touches is used once each way once it is laid.
+    bool closes(const EdgeCounts& edges, const std::vector<const csgPolygon*>& faces) const {
+        std::map<DirectedEdge, int> change;
+        for (const Piece& piece : pieces)
+            if (piece.twin != NONE)
+                for (const DirectedEdge& e : edgesOf(faces[piece.twin]))
+                    --change[e];
+            else
+                for (const DirectedEdge& e : edgesOf(piece.corner[0], piece.corner[1], piece.corner[2]))
+                    ++change[e];
+        const auto after = [&](const DirectedEdge& e) {
+            const auto c = change.find(e);
+            return edges.countOf(e.first, e.second) + (c == change.end() ? 0 : c->second);
+        };
+        return std::all_of(change.begin(), change.end(), [&](const std::pair<const DirectedEdge, int>& c) {
+            return after(c.first) <= 1 && after(c.first) == after(reversed(c.first));
+        });
+    }
+
+private:
+    std::vector<Piece> pieces;
+};
+} // namespace
+
 // The opposite near-miss: a strip that neither side covered. Its unmatched
 // edges run round it once; a thin enough loop is closed with a fan over it.
 void csgSurfaceMend::fillSlits() {
-    const EdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    std::vector<const csgPolygon*> faces = facesAt(places);
+    bool dropped = false;
     std::unordered_map<csgVertex*, csgVertex*> next;
     std::unordered_set<csgVertex*> forked;
     edges.forEach([&](const EdgeCounts::Entry& e) {
@@ -459,24 +539,31 @@ void csgSurfaceMend::fillSlits() {
                 (loop[k]->position - v->position).cross(loop[(k + 1) % loop.size()]->position - v->position);
         if (0.5 * area.length() > MAX_SLIT_AREA)
             continue;
+        // The first corner whose fan closes the loop. Where none does, the
+        // fan from the loop's first corner is laid whole, for the passes
+        // after this one to take on.
+        size_t apex = 0;
+        while (apex < loop.size() && !SlitFan(loop, apex, faces).closes(edges, faces))
+            ++apex;
+        const bool closing = apex < loop.size();
+        const SlitFan fan(loop, closing ? apex : 0, faces);
         const Vector2d none(0.0, 0.0);
-        for (size_t k = 1; k + 1 < loop.size(); ++k)
-            if (pieceKind(v, loop[k + 1], loop[k]) != PIECE_EMPTY)
-                addPiece(surface.faceGroups()[0].get(), v, loop[k + 1], loop[k], none, none, none);
+        for (const SlitFan::Piece& piece : fan.all()) {
+            if (!closing || piece.twin == SlitFan::NONE) {
+                addPiece(surface.faceGroups()[0].get(), piece.corner[0], piece.corner[1], piece.corner[2],
+                         none, none, none);
+                continue;
+            }
+            removeFace(places[piece.twin].face());
+            faces[piece.twin] = nullptr;
+            dropped = true;
+        }
     }
+    if (dropped)
+        dropEmptySlotsOf(places);
 }
 
 namespace {
-typedef std::pair<const csgVertex*, const csgVertex*> DirectedEdge;
-
-std::array<DirectedEdge, 3> edgesOf(const csgPolygon* f) {
-    return {{{f->getA(), f->getB()}, {f->getB(), f->getC()}, {f->getC(), f->getA()}}};
-}
-
-DirectedEdge reversed(const DirectedEdge& e) {
-    return {e.second, e.first};
-}
-
 // The stray patches among the faces round a cut. A near-miss can leave a
 // small patch lying over the surface: a fan of slivers along the cut over
 // faces that already cover it, or a fan whose outer edges lead nowhere. Its
@@ -614,10 +701,7 @@ private:
 bool csgSurfaceMend::dropStrayPatches(bool openEdges) {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
-    std::vector<const csgPolygon*> faces;
-    faces.reserve(places.size());
-    for (const FacePlace& place : places)
-        faces.push_back(place.face());
+    std::vector<const csgPolygon*> faces = facesAt(places);
     StrayPatches stray(faces, edges, openEdges);
     bool dropped = false;
     for (std::vector<size_t> patch = stray.next(); !patch.empty(); patch = stray.next()) {
@@ -647,8 +731,11 @@ void csgSurfaceMend::stitchCracks() {
     if (hasLooseEdges())
         dropStrayPatches(false);
     // Last, patches that leave an edge open where the stitch can close it.
-    if (hasLooseEdges() && dropStrayPatches(true))
+    // A face broken there can lay a piece on another face turned over.
+    if (hasLooseEdges() && dropStrayPatches(true)) {
         stitchRounds();
+        dropDoubledFaces();
+    }
 }
 
 void csgSurfaceMend::stitchRounds() {

@@ -17,12 +17,14 @@
 //   4. dropFlaps: a sliver kept by both sides of a near-miss lies over the
 //      surface, each of its edges overused; it goes, then pass 1 again.
 //   5. fillSlits: a thin strip neither side covered, a short loop of unmatched
-//      edges, is closed with a fan.
+//      edges, is closed with a fan, from the first corner whose fan closes
+//      it; a piece that would lie on a sliver turned over takes it away.
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
 //      alone, goes where the surface is closed once it has gone; then, where
 //      a crack is still left, a patch that leaves open an edge a corner of the
-//      crack lies on goes, and pass 2 breaks the face beyond at that corner.
+//      crack lies on goes, pass 2 breaks the face beyond at that corner and
+//      pass 1 drops the twins the break made.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -81,6 +83,7 @@ private:
     // The faces round the cut, worked out again only after a change.
     std::vector<FacePlace> facesNearCut() const;
     std::vector<FacePlace> placesNearCut() const;
+    static std::vector<const csgPolygon*> facesAt(const std::vector<FacePlace>& places);
     void dropEmptySlotsOf(const std::vector<FacePlace>& places);
     // The surface's changes, through which the passes' answers so far about
     // the faces round the cut go stale.

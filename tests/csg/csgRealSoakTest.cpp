@@ -58,11 +58,14 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // answer spread over the piece), a cut point that became a vertex just off
 // the face, on the line of one of its edges (a piece without area), two
 // blasts whose cut ended inside a crater face just off its edge (a sliver
-// whose long edge joined corners on both sides of the cut), and four that
-// left a small patch over the surface (a stray patch): twice a fan of slivers
-// along the cut over faces already covering it, once a fan whose outer edges
-// led nowhere, and once a fan whose going leaves open an edge that a cut
-// point lies on. A level may place a solid twice: nth counts its placements.
+// whose long edge joined corners on both sides of the cut), four that left a
+// small patch over the surface (a stray patch): twice a fan of slivers along
+// the cut over faces already covering it, once a fan whose outer edges led
+// nowhere, and once a fan whose going leaves open an edge that a cut point
+// lies on; one whose stitch after such a patch laid a piece on a face turned
+// over, and a slit whose loop ran round two slivers, past both ends of an
+// edge the surface had. A level may place a solid twice: nth counts its
+// placements.
 struct NearMiss {
     const char* level;
     const char* solid;
@@ -114,17 +117,16 @@ TEST_P(csgRealSoakNearMiss, MendingRoundTheCutLeavesTheWholeSolidsFaces) {
     EXPECT_TRUE(nearCut.mesh == whole.mesh) << "the two reaches part ways";
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss,
-                         ::testing::Values(NearMiss{"twinpeaks", "rock_stack", 1, 16},
-                                           NearMiss{"mainland", "isle_a", 2, 31},
-                                           NearMiss{"twinpeaks", "mainland_west", 4, 27},
-                                           NearMiss{"mainland", "isle_a", 11, 41},
-                                           NearMiss{"twinpeaks", "rock_stack", 9, 75},
-                                           NearMiss{"archipelago", "rock_stack", 15, 49},
-                                           NearMiss{"archipelago", "isle_b", 200, 20},
-                                           NearMiss{"archipelago", "isle_a", 204, 115, 1},
-                                           NearMiss{"archipelago", "isle_b", 302, 119, 1},
-                                           NearMiss{"mainland", "isle_a", 405, 126}),
+const NearMiss NEAR_MISSES[] = {
+    {"twinpeaks", "rock_stack", 1, 16},      {"mainland", "isle_a", 2, 31},
+    {"twinpeaks", "mainland_west", 4, 27},   {"mainland", "isle_a", 11, 41},
+    {"twinpeaks", "rock_stack", 9, 75},      {"archipelago", "rock_stack", 15, 49},
+    {"archipelago", "isle_b", 200, 20},      {"archipelago", "isle_a", 204, 115, 1},
+    {"archipelago", "isle_b", 302, 119, 1},  {"mainland", "isle_a", 405, 126},
+    {"mainland", "mainland_west", 403, 107}, {"archipelago", "isle_a", 605, 115, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),
                          [](const ::testing::TestParamInfo<NearMiss>& info) {
                              return std::string(info.param.level) + "_" + info.param.solid +
                                     (info.param.nth ? "_" + std::to_string(info.param.nth) : "") + "_seed" +

@@ -23,8 +23,11 @@ const int STITCH_ROUNDS = 4;
 // Corners of unmatched edges closer than this are one point in all but rounding.
 const double WELD_DISTANCE = 5 * CSG_TOLERANCE;
 // The largest hole closed as a slit: a few corners, an area no crater wall has.
-const size_t MAX_SLIT_CORNERS = 8;
+const size_t MAX_SLIT_CORNERS = 9;
 const double MAX_SLIT_AREA = 1e-3;
+// Faces no wider than this along a crack are slivers the last mend may take
+// out: a hundredth of a unit, far below what shows on a piece.
+const double MAX_SLIVER_WIDTH = 1e-2;
 
 // The parameter along from -> to of a point lying on the edge within the
 // tolerance, strictly between its ends; negative when it does not.
@@ -209,6 +212,17 @@ std::vector<const csgPolygon*> csgSurfaceMend::facesAt(const std::vector<FacePla
     for (const FacePlace& place : places)
         faces.push_back(place.face());
     return faces;
+}
+
+void csgSurfaceMend::removeFaceAt(const std::vector<FacePlace>& places, size_t i,
+                                  std::vector<const csgPolygon*>* faces) {
+    removeFace(places[i].face());
+    (*faces)[i] = nullptr;
+}
+
+void csgSurfaceMend::addSlitPiece(csgVertex* a, csgVertex* b, csgVertex* c) {
+    const Vector2d none(0.0, 0.0);
+    addPiece(surface.faceGroups()[0].get(), a, b, c, none, none, none);
 }
 
 void csgSurfaceMend::removeFace(csgPolygon*& slot) {
@@ -445,6 +459,15 @@ bool csgSurfaceMend::dropFlaps() {
 }
 
 namespace {
+// Twice the area over the longest edge: how far the face reaches across it.
+double widthOf(const csgPolygon* f) {
+    const Vector3d& a = f->getA()->position;
+    const Vector3d& b = f->getB()->position;
+    const Vector3d& c = f->getC()->position;
+    const double longest = std::max({(b - a).length(), (c - b).length(), (a - c).length()});
+    return longest > 0.0 ? 2.0 * f->getArea() / longest : 0.0;
+}
+
 // A fan over a slit's loop from one of its corners. A loop can run past both
 // ends of an edge the surface already has, round a sliver that lies along
 // the slit: a fan with a diagonal there would use that edge twice, unless the
@@ -472,28 +495,122 @@ public:
         }
     }
     const std::vector<Piece>& all() const { return pieces; }
-    // Every edge it touches is used once each way once it is laid.
-    bool closes(const EdgeCounts& edges, const std::vector<const csgPolygon*>& faces) const {
-        std::map<DirectedEdge, int> change;
+    // How often laying it uses each edge more, or less where a sliver goes.
+    void addChanges(const std::vector<const csgPolygon*>& faces, std::map<DirectedEdge, int>* change) const {
         for (const Piece& piece : pieces)
             if (piece.twin != NONE)
                 for (const DirectedEdge& e : edgesOf(faces[piece.twin]))
-                    --change[e];
+                    --(*change)[e];
             else
                 for (const DirectedEdge& e : edgesOf(piece.corner[0], piece.corner[1], piece.corner[2]))
-                    ++change[e];
+                    ++(*change)[e];
+    }
+    // Every edge it touches is used once each way once it is laid, count(e)
+    // telling how often e is used before.
+    template <typename Count> bool closes(Count count, const std::vector<const csgPolygon*>& faces) const {
+        std::map<DirectedEdge, int> change;
+        addChanges(faces, &change);
         const auto after = [&](const DirectedEdge& e) {
             const auto c = change.find(e);
-            return edges.countOf(e.first, e.second) + (c == change.end() ? 0 : c->second);
+            return count(e) + (c == change.end() ? 0 : c->second);
         };
         return std::all_of(change.begin(), change.end(), [&](const std::pair<const DirectedEdge, int>& c) {
             return after(c.first) <= 1 && after(c.first) == after(reversed(c.first));
         });
     }
+    double area() const {
+        double sum = 0.0;
+        for (const Piece& piece : pieces)
+            if (piece.twin == NONE)
+                sum += 0.5 * (piece.corner[1]->position - piece.corner[0]->position)
+                                 .cross(piece.corner[2]->position - piece.corner[0]->position)
+                                 .length();
+        return sum;
+    }
+
+    // Lays the pieces through add; a piece on a sliver turned over takes the
+    // sliver away through remove instead, unless whole is asked. True when a
+    // face went.
+    template <typename Remove, typename Add> bool lay(bool whole, Remove remove, Add add) const {
+        bool removed = false;
+        for (const Piece& piece : pieces) {
+            if (whole || piece.twin == NONE) {
+                add(piece.corner[0], piece.corner[1], piece.corner[2]);
+                continue;
+            }
+            remove(piece.twin);
+            removed = true;
+        }
+        return removed;
+    }
 
 private:
     std::vector<Piece> pieces;
 };
+
+// Edges used once whose reverse is never used, as the next corner from each
+// corner; a corner with two of them out is forked.
+class OpenEdges {
+public:
+    void add(const csgVertex* from, const csgVertex* to) {
+        csgVertex* f = const_cast<csgVertex*>(from);
+        if (next.count(f))
+            forked.insert(f);
+        next[f] = const_cast<csgVertex*>(to);
+    }
+    size_t size() const { return next.size(); }
+    // The loops they close, each once, met from the corners in order; a loop
+    // that forks, leads nowhere or has more than MAX_SLIT_CORNERS corners is
+    // left out.
+    std::vector<std::vector<csgVertex*>> loops(const std::vector<csgVertex*>& order) const {
+        std::vector<std::vector<csgVertex*>> found;
+        std::unordered_set<csgVertex*> done;
+        for (csgVertex* v : order) {
+            if (!next.count(v) || done.count(v))
+                continue;
+            std::vector<csgVertex*> loop;
+            csgVertex* at = v;
+            bool sound = true;
+            while (sound && loop.size() < MAX_SLIT_CORNERS) {
+                if (forked.count(at) || done.count(at) || !next.count(at)) {
+                    sound = false;
+                    break;
+                }
+                loop.push_back(at);
+                done.insert(at);
+                at = next.at(at);
+                if (at == v)
+                    break;
+            }
+            if (sound && at == v && loop.size() >= 3)
+                found.push_back(loop);
+        }
+        return found;
+    }
+
+private:
+    std::unordered_map<csgVertex*, csgVertex*> next;
+    std::unordered_set<csgVertex*> forked;
+};
+
+double loopArea(const std::vector<csgVertex*>& loop) {
+    Vector3d area(0, 0, 0);
+    const Vector3d& v = loop[0]->position;
+    for (size_t k = 0; k < loop.size(); ++k)
+        area += (loop[k]->position - v).cross(loop[(k + 1) % loop.size()]->position - v);
+    return 0.5 * area.length();
+}
+
+// The first corner of the loop whose fan closes it, count(e) telling how
+// often e is used before; the loop's size when none does.
+template <typename Count>
+size_t closingCorner(const std::vector<csgVertex*>& loop, const std::vector<const csgPolygon*>& faces,
+                     Count count) {
+    size_t apex = 0;
+    while (apex < loop.size() && !SlitFan(loop, apex, faces).closes(count, faces))
+        ++apex;
+    return apex;
+}
 } // namespace
 
 // The opposite near-miss: a strip that neither side covered. Its unmatched
@@ -502,65 +619,105 @@ void csgSurfaceMend::fillSlits() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     std::vector<const csgPolygon*> faces = facesAt(places);
-    bool dropped = false;
-    std::unordered_map<csgVertex*, csgVertex*> next;
-    std::unordered_set<csgVertex*> forked;
+    OpenEdges open;
     edges.forEach([&](const EdgeCounts::Entry& e) {
-        if (e.count != 1 || edges.counted(e.to, e.from))
-            return;
-        csgVertex* from = const_cast<csgVertex*>(e.from);
-        if (next.count(from))
-            forked.insert(from);
-        next[from] = const_cast<csgVertex*>(e.to);
+        if (e.count == 1 && !edges.counted(e.to, e.from))
+            open.add(e.from, e.to);
     });
-    std::unordered_set<csgVertex*> done;
-    for (csgVertex* v : surface.vertexList()) {
-        if (!next.count(v) || done.count(v))
-            continue;
-        std::vector<csgVertex*> loop;
-        csgVertex* at = v;
-        bool sound = true;
-        while (sound && loop.size() <= MAX_SLIT_CORNERS) {
-            if (forked.count(at) || done.count(at) || !next.count(at)) {
-                sound = false;
-                break;
-            }
-            loop.push_back(at);
-            done.insert(at);
-            at = next[at];
-            if (at == v)
-                break;
-        }
-        if (!sound || at != v || loop.size() < 3)
-            continue;
-        Vector3d area(0, 0, 0);
-        for (size_t k = 0; k < loop.size(); ++k)
-            area +=
-                (loop[k]->position - v->position).cross(loop[(k + 1) % loop.size()]->position - v->position);
-        if (0.5 * area.length() > MAX_SLIT_AREA)
+    const auto count = [&edges](const DirectedEdge& e) { return edges.countOf(e.first, e.second); };
+    bool dropped = false;
+    for (const std::vector<csgVertex*>& loop : open.loops(surface.vertexList())) {
+        if (loopArea(loop) > MAX_SLIT_AREA)
             continue;
         // The first corner whose fan closes the loop. Where none does, the
         // fan from the loop's first corner is laid whole, for the passes
         // after this one to take on.
-        size_t apex = 0;
-        while (apex < loop.size() && !SlitFan(loop, apex, faces).closes(edges, faces))
-            ++apex;
+        const size_t apex = closingCorner(loop, faces, count);
         const bool closing = apex < loop.size();
-        const SlitFan fan(loop, closing ? apex : 0, faces);
-        const Vector2d none(0.0, 0.0);
-        for (const SlitFan::Piece& piece : fan.all()) {
-            if (!closing || piece.twin == SlitFan::NONE) {
-                addPiece(surface.faceGroups()[0].get(), piece.corner[0], piece.corner[1], piece.corner[2],
-                         none, none, none);
-                continue;
-            }
-            removeFace(places[piece.twin].face());
-            faces[piece.twin] = nullptr;
-            dropped = true;
-        }
+        dropped |= SlitFan(loop, closing ? apex : 0, faces)
+                       .lay(
+                           !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },
+                           [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
     }
     if (dropped)
         dropEmptySlotsOf(places);
+}
+
+// Where a crack is still left after every other mend, the slivers along it
+// (faces with two corners on its edges, none wider than MAX_SLIVER_WIDTH) are
+// taken out and the loops of open edges they leave are fanned over. A near
+// miss can leave a cluster of slivers from both sides lying over each other
+// round a few cut points, or a sliver too long for a stray patch; the mend is
+// made only where it leaves every edge there used once each way.
+bool csgSurfaceMend::refillCrack() {
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    std::vector<const csgPolygon*> faces = facesAt(places);
+    std::unordered_set<const csgVertex*> crack;
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        if (e.count > 1 || e.count != edges.countOf(e.to, e.from)) {
+            crack.insert(e.from);
+            crack.insert(e.to);
+        }
+    });
+    std::vector<size_t> slivers;
+    std::map<DirectedEdge, int> change;
+    double slivered = 0.0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const std::array<DirectedEdge, 3> three = edgesOf(faces[i]);
+        const int onCrack = static_cast<int>(crack.count(faces[i]->getA()) + crack.count(faces[i]->getB()) +
+                                             crack.count(faces[i]->getC()));
+        if (onCrack < 2 || widthOf(faces[i]) > MAX_SLIVER_WIDTH ||
+            !std::all_of(three.begin(), three.end(),
+                         [&edges](const DirectedEdge& e) { return edges.counted(e.first, e.second); }))
+            continue;
+        slivers.push_back(i);
+        slivered += faces[i]->getArea();
+        for (const DirectedEdge& e : three)
+            --change[e];
+    }
+    if (slivers.empty())
+        return false;
+    for (size_t i : slivers)
+        faces[i] = nullptr;
+    const auto count = [&](const DirectedEdge& e) {
+        const auto c = change.find(e);
+        return edges.countOf(e.first, e.second) + (c == change.end() ? 0 : c->second);
+    };
+    OpenEdges open;
+    bool sound = true;
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        const int ahead = count({e.from, e.to}), back = count({e.to, e.from});
+        if (ahead > 1 || (ahead == 1 && back > 1))
+            sound = false;
+        else if (ahead == 1 && back == 0)
+            open.add(e.from, e.to);
+    });
+    if (!sound)
+        return false;
+    const std::vector<std::vector<csgVertex*>> loops = open.loops(surface.vertexList());
+    size_t looped = 0;
+    std::vector<SlitFan> fans;
+    double fanned = 0.0;
+    for (const std::vector<csgVertex*>& loop : loops) {
+        const size_t apex = closingCorner(loop, faces, count);
+        if (apex == loop.size())
+            return false;
+        fans.emplace_back(loop, apex, faces);
+        fans.back().addChanges(faces, &change);
+        fanned += fans.back().area();
+        looped += loop.size();
+    }
+    if (looped != open.size() || fanned > slivered + MAX_SLIT_AREA)
+        return false;
+    for (size_t i : slivers)
+        removeFace(places[i].face());
+    for (const SlitFan& fan : fans)
+        fan.lay(
+            false, [&](size_t i) { removeFaceAt(places, i, &faces); },
+            [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
+    dropEmptySlotsOf(places);
+    return true;
 }
 
 namespace {
@@ -730,6 +887,8 @@ void csgSurfaceMend::stitchCracks() {
         fillSlits();
     if (hasLooseEdges())
         dropStrayPatches(false);
+    if (hasLooseEdges())
+        refillCrack();
     // Last, patches that leave an edge open where the stitch can close it.
     // A face broken there can lay a piece on another face turned over.
     if (hasLooseEdges() && dropStrayPatches(true)) {

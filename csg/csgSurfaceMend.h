@@ -21,10 +21,14 @@
 //      it; a piece that would lie on a sliver turned over takes it away.
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
-//      alone, goes where the surface is closed once it has gone; then, where
-//      a crack is still left, a patch that leaves open an edge a corner of the
-//      crack lies on goes, pass 2 breaks the face beyond at that corner and
-//      pass 1 drops the twins the break made.
+//      alone, goes where the surface is closed once it has gone.
+//   7. refillCrack: the slivers along a crack still left are taken out and
+//      the loops of open edges they leave fanned over, where that closes the
+//      surface there.
+//   8. dropStrayPatches again, where a crack is still left: a patch that
+//      leaves open an edge a corner of the crack lies on goes, pass 2 breaks
+//      the face beyond at that corner and pass 1 drops the twins the break
+//      made.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -88,6 +92,9 @@ private:
     // The surface's changes, through which the passes' answers so far about
     // the faces round the cut go stale.
     void removeFace(csgPolygon*& slot);
+    void removeFaceAt(const std::vector<FacePlace>& places, size_t i, std::vector<const csgPolygon*>* faces);
+    // A piece of a fan over a slit, in the first group, without texture.
+    void addSlitPiece(csgVertex* a, csgVertex* b, csgVertex* c);
     void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d& uvA,
                   const Vector2d& uvB, const Vector2d& uvC);
     void markCut(csgVertex* v);
@@ -101,6 +108,7 @@ private:
     // openEdges: a patch may also leave open a matched edge that a corner of
     // the crack lies on, for the stitch to close.
     bool dropStrayPatches(bool openEdges);
+    bool refillCrack();
 
     Surface& surface;
     // Bumped by every change of the surface.

@@ -63,9 +63,11 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // the cut over faces already covering it, once a fan whose outer edges led
 // nowhere, and once a fan whose going leaves open an edge that a cut point
 // lies on; one whose stitch after such a patch laid a piece on a face turned
-// over, and a slit whose loop ran round two slivers, past both ends of an
-// edge the surface had. A level may place a solid twice: nth counts its
-// placements.
+// over, a slit whose loop ran round two slivers, past both ends of an edge
+// the surface had, and two that left slivers no other mend takes (a long one
+// hanging off the cut, and a cluster of slivers from both sides lying over
+// each other round a few cut points). A level may place a solid twice: nth
+// counts its placements.
 struct NearMiss {
     const char* level;
     const char* solid;
@@ -124,6 +126,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_b", 200, 20},      {"archipelago", "isle_a", 204, 115, 1},
     {"archipelago", "isle_b", 302, 119, 1},  {"mainland", "isle_a", 405, 126},
     {"mainland", "mainland_west", 403, 107}, {"archipelago", "isle_a", 605, 115, 1},
+    {"mainland", "isle_a", 705, 24},         {"archipelago", "isle_a", 704, 117},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

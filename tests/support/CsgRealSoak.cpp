@@ -1,5 +1,6 @@
 #include "support/CsgRealSoak.h"
 
+#include "csg/csgBound.h"
 #include "csg/csgObject.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
@@ -7,6 +8,7 @@
 #include "platform/Win32Api.h"
 #include "support/CsgFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -107,6 +109,13 @@ std::vector<CsgPiecePlacement> csgLevelPlacements() {
 }
 
 namespace {
+bool liesWithin(const CsgMesh& mesh, const csgBound& box) {
+    return std::all_of(mesh.positions.begin(), mesh.positions.end(), [&box](const Vector3d& p) {
+        return p.x >= box.xMin && p.x <= box.xMax && p.y >= box.yMin && p.y <= box.yMax && p.z >= box.zMin &&
+               p.z <= box.zMax;
+    });
+}
+
 // One run: craters up to (not including) stopBefore are cut and checked; then
 // the next crater is loaded and put in place but not cut, so a failing crater
 // can be replayed and looked at.
@@ -140,10 +149,15 @@ CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int
         crater->translate(fx, fy, fz);
         if (crater == pending)
             break;
+        const bool swallowed = liesWithin(meshOf(*piece), *crater->getBound());
         piece->subtract(crater, reach);
         ++result.cut;
 
         const CsgMesh mesh = meshOf(*piece);
+        // A crater round all that is left of the piece takes it whole: the
+        // piece is gone, and so is the run.
+        if (swallowed && mesh.faces.empty())
+            break;
         const CsgClosedness closed = checkClosed(mesh);
         const double after = signedVolume(mesh);
         std::string problem;

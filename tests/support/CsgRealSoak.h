@@ -39,7 +39,8 @@ struct CsgRealSoakResult {
 // Seeds the game's random sequence with seed and cuts craters one after the
 // other, checking after each that the solid is closed, that its volume did
 // not grow and that every corner is in its vertex list. Stops early after
-// maxFailures failed craters. The same seed gives the same mesh, whichever
+// maxFailures failed craters, or when a crater took all that was left of the
+// piece. The same seed gives the same mesh, whichever
 // reach the mends after each cut have.
 CsgRealSoakResult csgRealSoak(const CsgPiecePlacement& placement, unsigned seed, int craters,
                               int maxFailures = 3,

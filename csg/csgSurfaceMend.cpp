@@ -877,6 +877,8 @@ void csgSurfaceMend::stitchCracks() {
     // The coarser mends run only where the fine ones left a crack.
     if (!hasLooseEdges())
         return;
+    // A face the stitch broke can lay a piece on another face turned over.
+    dropDoubledFaces();
     if (weldCrackCorners()) {
         dropDoubledFaces();
         stitchRounds();

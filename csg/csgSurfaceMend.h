@@ -10,7 +10,8 @@
 //      of the other, is closed by breaking that face at the vertices on the
 //      edge, in rounds until none is left.
 // Only where a crack is still left (an edge used twice, or without its
-// reverse) do the coarser mends run; a closed solid is never touched by them:
+// reverse) do the coarser mends run; a closed solid is never touched by them.
+// First pass 1 runs again, for a piece the stitch laid on a face turned over:
 //   3. weldCrackCorners: the corners of unmatched edges a few tolerances apart,
 //      a cluster of cut points of one crossing, become one vertex; the faces
 //      it flattens go; then passes 1 and 2 again.

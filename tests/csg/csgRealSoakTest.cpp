@@ -52,22 +52,27 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 }
 
 // Runs that once ended in a crack, each to its last crater, one test each so
-// they run side by side: a shotgun blast whose cut passed within a few
-// tolerances of a crater corner (a slit), a crater edge grazing a terrain edge
-// (a flap), a dynamite blast whose cut left a terrain edge unbroken (one ray's
-// answer spread over the piece), a cut point that became a vertex just off
-// the face, on the line of one of its edges (a piece without area), two
-// blasts whose cut ended inside a crater face just off its edge (a sliver
-// whose long edge joined corners on both sides of the cut), four that left a
-// small patch over the surface (a stray patch): twice a fan of slivers along
-// the cut over faces already covering it, once a fan whose outer edges led
-// nowhere, and once a fan whose going leaves open an edge that a cut point
-// lies on; one whose stitch after such a patch laid a piece on a face turned
-// over, a slit whose loop ran round two slivers, past both ends of an edge
-// the surface had, and two that left slivers no other mend takes (a long one
-// hanging off the cut, and a cluster of slivers from both sides lying over
-// each other round a few cut points). A level may place a solid twice: nth
-// counts its placements.
+// they run side by side. What each cut left:
+// - a shotgun blast's cut passed within a few tolerances of a crater corner
+//   (a slit);
+// - a crater edge grazed a terrain edge (a flap);
+// - a dynamite blast's cut left a terrain edge unbroken (one ray's answer
+//   spread over the piece);
+// - a cut point became a vertex just off the face, on the line of one of its
+//   edges (a piece without area);
+// - twice, a cut ended inside a crater face just off its edge (a sliver whose
+//   long edge joined corners on both sides of the cut);
+// - four times, a small patch over the surface (a stray patch): twice a fan
+//   of slivers along the cut over faces already covering it, once a fan whose
+//   outer edges led nowhere, once a fan whose going leaves open an edge that
+//   a cut point lies on;
+// - twice, a stitch laid a piece on a face turned over, once after such a
+//   patch;
+// - a slit whose loop ran round two slivers, past both ends of an edge the
+//   surface had;
+// - slivers no other mend takes: a long one hanging off the cut, and a
+//   cluster from both sides lying over each other round a few cut points.
+// A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
     const char* solid;
@@ -127,6 +132,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_b", 302, 119, 1},  {"mainland", "isle_a", 405, 126},
     {"mainland", "mainland_west", 403, 107}, {"archipelago", "isle_a", 605, 115, 1},
     {"mainland", "isle_a", 705, 24},         {"archipelago", "isle_a", 704, 117},
+    {"archipelago", "isle_a", 805, 93, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

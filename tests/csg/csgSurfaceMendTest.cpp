@@ -1,0 +1,163 @@
+// The coarse mends on small hand-made surfaces: a closed solid is spoilt the
+// way a near-miss cut spoils one, and the mends must give the closed solid
+// back, face for face.
+#include "csg/csgSurfaceMend.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+// A surface of its own vertices and faces in one group, mended whole.
+class HandMadeSurface final : public csgSurfaceMend::Surface {
+public:
+    HandMadeSurface() { groups.push_back(std::make_unique<csgFaceGroup>()); }
+    ~HandMadeSurface() {
+        for (const auto& group : groups)
+            for (csgPolygon* f : *group)
+                delete f;
+    }
+    csgVertex* vertex(double x, double y, double z) {
+        owned.push_back(std::make_unique<csgVertex>(x, y, z));
+        vertices.push_back(owned.back().get());
+        return vertices.back();
+    }
+    csgPolygon* face(csgVertex* a, csgVertex* b, csgVertex* c) {
+        csgPolygon* f = new csgPolygon(a, b, c);
+        f->setOrderKey(nextKey++);
+        groups[0]->push_back(f);
+        return f;
+    }
+    void remove(const csgPolygon* f) {
+        csgFaceGroup& group = *groups[0];
+        const auto at = std::find(group.begin(), group.end(), f);
+        ASSERT_NE(at, group.end());
+        removeFace(*at);
+        dropEmptySlots(&group);
+    }
+    // The faces as corner triples, each from its first corner in memory order.
+    std::set<std::array<const csgVertex*, 3>> faceSet() const {
+        std::set<std::array<const csgVertex*, 3>> set;
+        for (const csgPolygon* f : *groups[0]) {
+            std::array<const csgVertex*, 3> c{f->getA(), f->getB(), f->getC()};
+            std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+            set.insert(c);
+        }
+        return set;
+    }
+    // Every directed edge used once and its reverse once.
+    bool closed() const {
+        std::map<std::pair<const csgVertex*, const csgVertex*>, int> uses;
+        for (const csgPolygon* f : *groups[0]) {
+            const csgVertex* c[3] = {f->getA(), f->getB(), f->getC()};
+            for (int k = 0; k < 3; ++k)
+                ++uses[{c[k], c[(k + 1) % 3]}];
+        }
+        return std::all_of(uses.begin(), uses.end(), [&uses](const auto& u) {
+            const auto back = uses.find({u.first.second, u.first.first});
+            return u.second == 1 && back != uses.end() && back->second == 1;
+        });
+    }
+
+    const std::vector<std::unique_ptr<csgFaceGroup>>& faceGroups() const override { return groups; }
+    const std::vector<csgVertex*>& vertexList() const override { return vertices; }
+    const std::vector<csgVertex*>& cutCorners() const override { return none; }
+    void markCut(csgVertex*) override {}
+    bool wholeSolid() const override { return true; }
+    void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d&,
+                  const Vector2d&, const Vector2d&) override {
+        csgPolygon* f = new csgPolygon(a, b, c);
+        f->setOrderKey(nextKey++);
+        group->push_back(f);
+    }
+    void removeFace(csgPolygon*& slot) override {
+        delete slot;
+        slot = nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<csgVertex>> owned;
+    std::vector<csgVertex*> vertices, none;
+    std::vector<std::unique_ptr<csgFaceGroup>> groups;
+    std::uint64_t nextKey = 0;
+};
+
+void mend(HandMadeSurface* surface) {
+    csgSurfaceMend(*surface).stitchCracks();
+}
+} // namespace
+
+// A long sliver hanging off an edge of the surface, two faces that pair the
+// edge between them: it doubles the surface's edge and its other edges lead
+// nowhere. It covers more than a stray patch may, but is a hundredth of a
+// unit wide at most, so the last mend takes it out.
+TEST(csgSurfaceMend, TakesOutALongSliverHangingOffTheSurface) {
+    HandMadeSurface s;
+    // A closed tetrahedron, and the sliver on its edge from u to v.
+    csgVertex* u = s.vertex(0, 0, 0);
+    csgVertex* v = s.vertex(3, 0, 0);
+    csgVertex* p = s.vertex(1.5, 0, 2.5);
+    csgVertex* q = s.vertex(1.5, 2.5, 1);
+    s.face(u, v, p);
+    s.face(v, u, q);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    csgVertex* w = s.vertex(1.5, -0.0025, 0);
+    csgVertex* x = s.vertex(2.9, -0.0005, 0.0005);
+    s.face(u, v, w);
+    s.face(v, x, w);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}
+
+// A slit whose loop of open edges runs round two slivers, past both ends of
+// an edge the surface already has: a fan from the loop's first corner would
+// lay a diagonal over that edge. The fan from a corner whose pieces close the
+// loop lays the lost face again and takes the two slivers, each lying under
+// one of its pieces turned over.
+TEST(csgSurfaceMend, FansASlitFromACornerWhoseFanClosesIt) {
+    HandMadeSurface s;
+    // A tent: a grid of 4 x 4 corners a hundredth apart on top, every edge
+    // of its border joined to a corner below. The grid goes row by row in z,
+    // so the slit's loop meets its corner at (2, 0) first.
+    csgVertex* grid[4][4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            grid[i][j] = s.vertex(0.01 * i, 0, 0.01 * j);
+    csgVertex* below = s.vertex(0.015, -0.01, 0.015);
+    csgPolygon* lost = nullptr;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            csgPolygon* f = s.face(grid[i][j], grid[i][j + 1], grid[i + 1][j + 1]);
+            if (i == 1 && j == 1)
+                lost = f;
+            s.face(grid[i][j], grid[i + 1][j + 1], grid[i + 1][j]);
+        }
+    for (int k = 0; k < 3; ++k) {
+        s.face(below, grid[k][0], grid[k + 1][0]);
+        s.face(below, grid[3][k], grid[3][k + 1]);
+        s.face(below, grid[k + 1][3], grid[k][3]);
+        s.face(below, grid[0][k + 1], grid[0][k]);
+    }
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    // The lost face's place is left open, and two slivers from its corners
+    // reach the neighbouring edge from (2, 0) to (3, 0).
+    s.remove(lost);
+    s.face(grid[1][2], grid[2][0], grid[1][1]);
+    s.face(grid[3][0], grid[2][2], grid[1][1]);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

@@ -25,6 +25,9 @@ const double WELD_DISTANCE = 5 * CSG_TOLERANCE;
 // The largest hole closed as a slit: a few corners, an area no crater wall has.
 const size_t MAX_SLIT_CORNERS = 9;
 const double MAX_SLIT_AREA = 1e-3;
+// The largest stray patch taken away: a few slivers along a crater's wall,
+// each a few units long, can cover ten times what a slit may.
+const double MAX_PATCH_AREA = 1e-2;
 // Faces no wider than this along a crack are slivers the last mend may take
 // out: a hundredth of a unit, far below what shows on a piece.
 const double MAX_SLIVER_WIDTH = 1e-2;
@@ -766,7 +769,7 @@ public:
             for (size_t i : patch)
                 for (const DirectedEdge& e : edgesOf(faces[i]))
                     ++used[e];
-            if (!closesWithout(used) || areaOf(patch) > MAX_SLIT_AREA)
+            if (!closesWithout(used) || areaOf(patch) > MAX_PATCH_AREA)
                 continue;
             for (const auto& u : used)
                 gone[u.first] += u.second;

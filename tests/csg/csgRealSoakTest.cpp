@@ -62,16 +62,16 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   edges (a piece without area);
 // - twice, a cut ended inside a crater face just off its edge (a sliver whose
 //   long edge joined corners on both sides of the cut);
-// - four times, a small patch over the surface (a stray patch): twice a fan
+// - five times, a small patch over the surface (a stray patch): twice a fan
 //   of slivers along the cut over faces already covering it, once a fan whose
-//   outer edges led nowhere, once a fan whose going leaves open an edge that
-//   a cut point lies on;
+//   outer edges led nowhere, twice a patch whose going leaves open an edge
+//   that a cut point lies on;
 // - twice, a stitch laid a piece on a face turned over, once after such a
 //   patch;
 // - a slit whose loop ran round two slivers, past both ends of an edge the
 //   surface had;
-// - slivers no other mend takes: a long one hanging off the cut, and a
-//   cluster from both sides lying over each other round a few cut points.
+// - slivers: a long one hanging off the cut, and a cluster from both sides
+//   lying over each other round a few cut points.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -132,7 +132,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_b", 302, 119, 1},  {"mainland", "isle_a", 405, 126},
     {"mainland", "mainland_west", 403, 107}, {"archipelago", "isle_a", 605, 115, 1},
     {"mainland", "isle_a", 705, 24},         {"archipelago", "isle_a", 704, 117},
-    {"archipelago", "isle_a", 805, 93, 1},
+    {"archipelago", "isle_a", 805, 93, 1},   {"archipelago", "rock_stack", 1303, 49},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

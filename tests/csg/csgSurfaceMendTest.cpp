@@ -112,7 +112,7 @@ TEST(csgSurfaceMend, TakesOutALongSliverHangingOffTheSurface) {
     s.face(u, p, q);
     ASSERT_TRUE(s.closed());
     const auto solid = s.faceSet();
-    csgVertex* w = s.vertex(1.5, -0.0025, 0);
+    csgVertex* w = s.vertex(1.5, -0.008, 0);
     csgVertex* x = s.vertex(2.9, -0.0005, 0.0005);
     s.face(u, v, w);
     s.face(v, x, w);

@@ -521,6 +521,7 @@ public:
             return after(c.first) <= 1 && after(c.first) == after(reversed(c.first));
         });
     }
+    // The area it lays, and the area of the faces it takes away.
     double area() const {
         double sum = 0.0;
         for (const Piece& piece : pieces)
@@ -528,6 +529,13 @@ public:
                 sum += 0.5 * (piece.corner[1]->position - piece.corner[0]->position)
                                  .cross(piece.corner[2]->position - piece.corner[0]->position)
                                  .length();
+        return sum;
+    }
+    double takenArea(const std::vector<const csgPolygon*>& faces) const {
+        double sum = 0.0;
+        for (const Piece& piece : pieces)
+            if (piece.twin != NONE)
+                sum += faces[piece.twin]->getArea();
         return sum;
     }
 
@@ -630,17 +638,21 @@ void csgSurfaceMend::fillSlits() {
     const auto count = [&edges](const DirectedEdge& e) { return edges.countOf(e.first, e.second); };
     bool dropped = false;
     for (const std::vector<csgVertex*>& loop : open.loops(surface.vertexList())) {
-        if (loopArea(loop) > MAX_SLIT_AREA)
-            continue;
         // The first corner whose fan closes the loop. Where none does, the
         // fan from the loop's first corner is laid whole, for the passes
         // after this one to take on.
         const size_t apex = closingCorner(loop, faces, count);
         const bool closing = apex < loop.size();
-        dropped |= SlitFan(loop, closing ? apex : 0, faces)
-                       .lay(
-                           !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },
-                           [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
+        const SlitFan fan(loop, closing ? apex : 0, faces);
+        // A wider loop can run round a face left hanging by one edge over
+        // a slit: it is closed only by a fan that takes that face away and
+        // lays no more than a slit.
+        if (loopArea(loop) > MAX_SLIT_AREA &&
+            !(closing && fan.area() <= MAX_SLIT_AREA && fan.takenArea(faces) <= MAX_PATCH_AREA))
+            continue;
+        dropped |= fan.lay(
+            !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },
+            [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
     }
     if (dropped)
         dropEmptySlotsOf(places);

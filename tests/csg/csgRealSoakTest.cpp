@@ -69,7 +69,7 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - twice, a stitch laid a piece on a face turned over, once after such a
 //   patch;
 // - a slit whose loop ran round two slivers, past both ends of an edge the
-//   surface had;
+//   surface had, and one whose loop ran round a face hanging over it;
 // - slivers: a long one hanging off the cut, and a cluster from both sides
 //   lying over each other round a few cut points.
 // A level may place a solid twice: nth counts its placements.
@@ -133,6 +133,7 @@ const NearMiss NEAR_MISSES[] = {
     {"mainland", "mainland_west", 403, 107}, {"archipelago", "isle_a", 605, 115, 1},
     {"mainland", "isle_a", 705, 24},         {"archipelago", "isle_a", 704, 117},
     {"archipelago", "isle_a", 805, 93, 1},   {"archipelago", "rock_stack", 1303, 49},
+    {"mainland", "isle_a", 1500, 102},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -161,3 +161,31 @@ TEST(csgSurfaceMend, FansASlitFromACornerWhoseFanClosesIt) {
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// A slit left where a sliver was lost, with a face hanging by one edge over
+// it where the sliver was: the loop of open edges runs round both and covers
+// more than a slit may, but the fan that takes the hanging face away lays
+// just the sliver again.
+TEST(csgSurfaceMend, FansASlitRoundAFaceHangingOverIt) {
+    HandMadeSurface s;
+    // A tetrahedron whose bottom is a fan round m, which lies a ten-thousandth
+    // off the edge from u to v.
+    csgVertex* u = s.vertex(0, 0, 0);
+    csgVertex* v = s.vertex(3, 0, 0);
+    csgVertex* p = s.vertex(1.5, 0, 2.5);
+    csgVertex* q = s.vertex(1.5, 2.5, 1);
+    csgVertex* m = s.vertex(0.3, 0, 1e-4);
+    const csgPolygon* sliver = s.face(u, v, m);
+    s.face(v, p, m);
+    s.face(p, u, m);
+    s.face(v, u, q);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    s.remove(sliver);
+    s.face(s.vertex(0.15, 0.03, 0), m, u);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

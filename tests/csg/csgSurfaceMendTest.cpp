@@ -93,6 +93,20 @@ private:
 void mend(HandMadeSurface* surface) {
     csgSurfaceMend(*surface).stitchCracks();
 }
+
+// A tetrahedron's corners and its three sides; the caller lays the bottom,
+// the triangle u, v, p, as one face or more.
+struct Tetrahedron {
+    csgVertex *u, *v, *p, *q;
+};
+Tetrahedron tetrahedronSides(HandMadeSurface* s) {
+    const Tetrahedron t{s->vertex(0, 0, 0), s->vertex(3, 0, 0), s->vertex(1.5, 0, 2.5),
+                        s->vertex(1.5, 2.5, 1)};
+    s->face(t.v, t.u, t.q);
+    s->face(t.p, t.v, t.q);
+    s->face(t.u, t.p, t.q);
+    return t;
+}
 } // namespace
 
 // A long sliver hanging off an edge of the surface, two faces that pair the
@@ -102,14 +116,9 @@ void mend(HandMadeSurface* surface) {
 TEST(csgSurfaceMend, TakesOutALongSliverHangingOffTheSurface) {
     HandMadeSurface s;
     // A closed tetrahedron, and the sliver on its edge from u to v.
-    csgVertex* u = s.vertex(0, 0, 0);
-    csgVertex* v = s.vertex(3, 0, 0);
-    csgVertex* p = s.vertex(1.5, 0, 2.5);
-    csgVertex* q = s.vertex(1.5, 2.5, 1);
-    s.face(u, v, p);
-    s.face(v, u, q);
-    s.face(p, v, q);
-    s.face(u, p, q);
+    const Tetrahedron t = tetrahedronSides(&s);
+    csgVertex *u = t.u, *v = t.v;
+    s.face(u, v, t.p);
     ASSERT_TRUE(s.closed());
     const auto solid = s.faceSet();
     csgVertex* w = s.vertex(1.5, -0.008, 0);
@@ -170,21 +179,15 @@ TEST(csgSurfaceMend, FansASlitRoundAFaceHangingOverIt) {
     HandMadeSurface s;
     // A tetrahedron whose bottom is a fan round m, which lies a ten-thousandth
     // off the edge from u to v.
-    csgVertex* u = s.vertex(0, 0, 0);
-    csgVertex* v = s.vertex(3, 0, 0);
-    csgVertex* p = s.vertex(1.5, 0, 2.5);
-    csgVertex* q = s.vertex(1.5, 2.5, 1);
+    const Tetrahedron t = tetrahedronSides(&s);
     csgVertex* m = s.vertex(0.3, 0, 1e-4);
-    const csgPolygon* sliver = s.face(u, v, m);
-    s.face(v, p, m);
-    s.face(p, u, m);
-    s.face(v, u, q);
-    s.face(p, v, q);
-    s.face(u, p, q);
+    const csgPolygon* sliver = s.face(t.u, t.v, m);
+    s.face(t.v, t.p, m);
+    s.face(t.p, t.u, m);
     ASSERT_TRUE(s.closed());
     const auto solid = s.faceSet();
     s.remove(sliver);
-    s.face(s.vertex(0.15, 0.03, 0), m, u);
+    s.face(s.vertex(0.15, 0.03, 0), m, t.u);
     mend(&s);
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);

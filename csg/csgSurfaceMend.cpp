@@ -612,6 +612,22 @@ double loopArea(const std::vector<csgVertex*>& loop) {
     return 0.5 * area.length();
 }
 
+double loopLength(const std::vector<csgVertex*>& loop) {
+    double length = 0.0;
+    for (size_t k = 0; k < loop.size(); ++k)
+        length += (loop[(k + 1) % loop.size()]->position - loop[k]->position).length();
+    return length;
+}
+
+// The fan lays no more than a slit, or a strip no wider than a sliver, and
+// takes away no more than a stray patch.
+bool laysLittle(const SlitFan& fan, const std::vector<csgVertex*>& loop,
+                const std::vector<const csgPolygon*>& faces) {
+    const double laid = fan.area();
+    const bool strip = laid <= MAX_PATCH_AREA && 2.0 * laid <= MAX_SLIVER_WIDTH * loopLength(loop);
+    return (laid <= MAX_SLIT_AREA || strip) && fan.takenArea(faces) <= MAX_PATCH_AREA;
+}
+
 // The first corner of the loop whose fan closes it, count(e) telling how
 // often e is used before; the loop's size when none does.
 template <typename Count>
@@ -644,11 +660,10 @@ void csgSurfaceMend::fillSlits() {
         const size_t apex = closingCorner(loop, faces, count);
         const bool closing = apex < loop.size();
         const SlitFan fan(loop, closing ? apex : 0, faces);
-        // A wider loop can run round a face left hanging by one edge over
-        // a slit: it is closed only by a fan that takes that face away and
-        // lays no more than a slit.
-        if (loopArea(loop) > MAX_SLIT_AREA &&
-            !(closing && fan.area() <= MAX_SLIT_AREA && fan.takenArea(faces) <= MAX_PATCH_AREA))
+        // A wider loop is closed only by a fan that closes it: one that runs
+        // round a face left hanging by one edge over a slit, taking that face
+        // away, or a long strip no wider than a sliver.
+        if (loopArea(loop) > MAX_SLIT_AREA && !(closing && laysLittle(fan, loop, faces)))
             continue;
         dropped |= fan.lay(
             !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },
@@ -658,9 +673,68 @@ void csgSurfaceMend::fillSlits() {
         dropEmptySlotsOf(places);
 }
 
+namespace {
+// Whether taking some faces out round a crack and fanning over the loops of
+// open edges they leave closes the surface there, and the fans that do.
+class CrackRefill {
+public:
+    CrackRefill(const EdgeCounts& edges, const std::vector<const csgPolygon*>& faces,
+                const std::vector<csgVertex*>& order)
+        : edges(edges), faces(faces), order(order) {}
+
+    bool closesWithout(const std::vector<size_t>& slivers) {
+        double taken = 0.0;
+        for (size_t i : slivers) {
+            taken += faces[i]->getArea();
+            for (const DirectedEdge& e : edgesOf(faces[i]))
+                --change[e];
+            faces[i] = nullptr;
+        }
+        OpenEdges open;
+        bool sound = true;
+        edges.forEach([&](const EdgeCounts::Entry& e) {
+            const int ahead = count({e.from, e.to}), back = count({e.to, e.from});
+            if (ahead > 1 || (ahead == 1 && back > 1))
+                sound = false;
+            else if (ahead == 1 && back == 0)
+                open.add(e.from, e.to);
+        });
+        if (!sound)
+            return false;
+        size_t looped = 0;
+        double fanned = 0.0;
+        for (const std::vector<csgVertex*>& loop : open.loops(order)) {
+            const size_t apex =
+                closingCorner(loop, faces, [this](const DirectedEdge& e) { return count(e); });
+            if (apex == loop.size())
+                return false;
+            laid.emplace_back(loop, apex, faces);
+            laid.back().addChanges(faces, &change);
+            fanned += laid.back().area();
+            looped += loop.size();
+        }
+        return looped == open.size() && fanned <= taken + MAX_SLIT_AREA;
+    }
+    const std::vector<SlitFan>& fans() const { return laid; }
+
+private:
+    int count(const DirectedEdge& e) const {
+        const auto c = change.find(e);
+        return edges.countOf(e.first, e.second) + (c == change.end() ? 0 : c->second);
+    }
+
+    const EdgeCounts& edges;
+    std::vector<const csgPolygon*> faces;
+    const std::vector<csgVertex*>& order;
+    std::map<DirectedEdge, int> change;
+    std::vector<SlitFan> laid;
+};
+} // namespace
+
 // Where a crack is still left after every other mend, the slivers along it
 // (faces with two corners on its edges, none wider than MAX_SLIVER_WIDTH) are
-// taken out and the loops of open edges they leave are fanned over. A near
+// taken out, as few of the thinnest as close it, and the loops of open edges
+// they leave are fanned over. A near
 // miss can leave a cluster of slivers from both sides lying over each other
 // round a few cut points, or a sliver too long for a stray patch; the mend is
 // made only where it leaves every edge there used once each way.
@@ -675,64 +749,37 @@ bool csgSurfaceMend::refillCrack() {
             crack.insert(e.to);
         }
     });
-    std::vector<size_t> slivers;
-    std::map<DirectedEdge, int> change;
-    double slivered = 0.0;
+    std::vector<std::pair<double, size_t>> thin;
     for (size_t i = 0; i < faces.size(); ++i) {
         const std::array<DirectedEdge, 3> three = edgesOf(faces[i]);
-        const int onCrack = static_cast<int>(crack.count(faces[i]->getA()) + crack.count(faces[i]->getB()) +
-                                             crack.count(faces[i]->getC()));
-        if (onCrack < 2 || widthOf(faces[i]) > MAX_SLIVER_WIDTH ||
-            !std::all_of(three.begin(), three.end(),
-                         [&edges](const DirectedEdge& e) { return edges.counted(e.first, e.second); }))
+        const size_t onCrack =
+            crack.count(faces[i]->getA()) + crack.count(faces[i]->getB()) + crack.count(faces[i]->getC());
+        const double width = widthOf(faces[i]);
+        if (onCrack >= 2 && width <= MAX_SLIVER_WIDTH &&
+            std::all_of(three.begin(), three.end(),
+                        [&edges](const DirectedEdge& e) { return edges.counted(e.first, e.second); }))
+            thin.push_back({width, i});
+    }
+    // The thinnest first, more at a time: a face of the wall beside a crack
+    // can be thin enough to count, and it stays where the crack's own
+    // slivers close the surface without it.
+    std::sort(thin.begin(), thin.end());
+    std::vector<size_t> slivers;
+    for (const auto& face : thin) {
+        slivers.push_back(face.second);
+        CrackRefill refill(edges, faces, surface.vertexList());
+        if (!refill.closesWithout(slivers))
             continue;
-        slivers.push_back(i);
-        slivered += faces[i]->getArea();
-        for (const DirectedEdge& e : three)
-            --change[e];
+        for (size_t i : slivers)
+            removeFace(places[i].face());
+        for (const SlitFan& fan : refill.fans())
+            fan.lay(
+                false, [&](size_t i) { removeFaceAt(places, i, &faces); },
+                [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
+        dropEmptySlotsOf(places);
+        return true;
     }
-    if (slivers.empty())
-        return false;
-    for (size_t i : slivers)
-        faces[i] = nullptr;
-    const auto count = [&](const DirectedEdge& e) {
-        const auto c = change.find(e);
-        return edges.countOf(e.first, e.second) + (c == change.end() ? 0 : c->second);
-    };
-    OpenEdges open;
-    bool sound = true;
-    edges.forEach([&](const EdgeCounts::Entry& e) {
-        const int ahead = count({e.from, e.to}), back = count({e.to, e.from});
-        if (ahead > 1 || (ahead == 1 && back > 1))
-            sound = false;
-        else if (ahead == 1 && back == 0)
-            open.add(e.from, e.to);
-    });
-    if (!sound)
-        return false;
-    const std::vector<std::vector<csgVertex*>> loops = open.loops(surface.vertexList());
-    size_t looped = 0;
-    std::vector<SlitFan> fans;
-    double fanned = 0.0;
-    for (const std::vector<csgVertex*>& loop : loops) {
-        const size_t apex = closingCorner(loop, faces, count);
-        if (apex == loop.size())
-            return false;
-        fans.emplace_back(loop, apex, faces);
-        fans.back().addChanges(faces, &change);
-        fanned += fans.back().area();
-        looped += loop.size();
-    }
-    if (looped != open.size() || fanned > slivered + MAX_SLIT_AREA)
-        return false;
-    for (size_t i : slivers)
-        removeFace(places[i].face());
-    for (const SlitFan& fan : fans)
-        fan.lay(
-            false, [&](size_t i) { removeFaceAt(places, i, &faces); },
-            [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
-    dropEmptySlotsOf(places);
-    return true;
+    return false;
 }
 
 namespace {

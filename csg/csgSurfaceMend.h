@@ -19,13 +19,16 @@
 //      surface, each of its edges overused; it goes, then pass 1 again.
 //   5. fillSlits: a thin strip neither side covered, a short loop of unmatched
 //      edges, is closed with a fan, from the first corner whose fan closes
-//      it; a piece that would lie on a sliver turned over takes it away.
+//      it; a piece that would lie on a sliver turned over takes it away. A
+//      wider loop is closed only by a fan that closes it and lays little: a
+//      long strip no wider than a sliver, or a slit once a face hanging over
+//      it is taken away.
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
 //      alone, goes where the surface is closed once it has gone.
-//   7. refillCrack: the slivers along a crack still left are taken out and
-//      the loops of open edges they leave fanned over, where that closes the
-//      surface there.
+//   7. refillCrack: the fewest of the thinnest slivers along a crack still
+//      left whose going, and fans over the loops of open edges it leaves,
+//      close the surface there are taken out, and the fans laid.
 //   8. dropStrayPatches again, where a crack is still left: a patch that
 //      leaves open an edge a corner of the crack lies on goes, pass 2 breaks
 //      the face beyond at that corner and pass 1 drops the twins the break

@@ -69,9 +69,11 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - twice, a stitch laid a piece on a face turned over, once after such a
 //   patch;
 // - a slit whose loop ran round two slivers, past both ends of an edge the
-//   surface had, and one whose loop ran round a face hanging over it;
-// - slivers: a long one hanging off the cut, and a cluster from both sides
-//   lying over each other round a few cut points.
+//   surface had, one whose loop ran round a face hanging over it, and a long
+//   strip a little wider than a slit may be;
+// - slivers: a long one hanging off the cut, a cluster from both sides lying
+//   over each other round a few cut points, and two on an edge that two faces
+//   of the wall already share, one of these thin enough to count as a sliver.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -133,7 +135,8 @@ const NearMiss NEAR_MISSES[] = {
     {"mainland", "mainland_west", 403, 107}, {"archipelago", "isle_a", 605, 115, 1},
     {"mainland", "isle_a", 705, 24},         {"archipelago", "isle_a", 704, 117},
     {"archipelago", "isle_a", 805, 93, 1},   {"archipelago", "rock_stack", 1303, 49},
-    {"mainland", "isle_a", 1500, 102},
+    {"mainland", "isle_a", 1500, 102},       {"mainland", "isle_a", 1603, 112},
+    {"archipelago", "isle_a", 1601, 79, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

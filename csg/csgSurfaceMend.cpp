@@ -31,6 +31,8 @@ const double MAX_PATCH_AREA = 1e-2;
 // Faces no wider than this along a crack are slivers the last mend may take
 // out: a hundredth of a unit, far below what shows on a piece.
 const double MAX_SLIVER_WIDTH = 1e-2;
+// Every choice among this many of the thinnest is tried; 63 at most.
+const size_t MAX_SLIVER_CHOICE = 6;
 
 // The parameter along from -> to of a point lying on the edge within the
 // tolerance, strictly between its ends; negative when it does not.
@@ -674,6 +676,32 @@ void csgSurfaceMend::fillSlits() {
 }
 
 namespace {
+// The sets of slivers the last mend tries, from the thin faces round a crack
+// sorted thinnest first: every set of the few thinnest, fewest first, then
+// the thinnest ever more at a time. A face of the wall beside a crack can be
+// thin enough to count; it stays where the crack's own slivers close the
+// surface without it.
+std::vector<std::vector<size_t>> sliverSets(const std::vector<std::pair<double, size_t>>& thin) {
+    std::vector<std::vector<size_t>> sets;
+    const size_t few = std::min(thin.size(), MAX_SLIVER_CHOICE);
+    for (size_t k = 1; k <= few; ++k) {
+        std::vector<bool> pick(few, false);
+        std::fill(pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(k), true);
+        do {
+            std::vector<size_t> set;
+            for (size_t i = 0; i < few; ++i)
+                if (pick[i])
+                    set.push_back(thin[i].second);
+            sets.push_back(set);
+        } while (std::prev_permutation(pick.begin(), pick.end()));
+    }
+    for (size_t k = few + 1; k <= thin.size(); ++k) {
+        sets.push_back(sets.back());
+        sets.back().push_back(thin[k - 1].second);
+    }
+    return sets;
+}
+
 // Whether taking some faces out round a crack and fanning over the loops of
 // open edges they leave closes the surface there, and the fans that do.
 class CrackRefill {
@@ -760,13 +788,8 @@ bool csgSurfaceMend::refillCrack() {
                         [&edges](const DirectedEdge& e) { return edges.counted(e.first, e.second); }))
             thin.push_back({width, i});
     }
-    // The thinnest first, more at a time: a face of the wall beside a crack
-    // can be thin enough to count, and it stays where the crack's own
-    // slivers close the surface without it.
     std::sort(thin.begin(), thin.end());
-    std::vector<size_t> slivers;
-    for (const auto& face : thin) {
-        slivers.push_back(face.second);
+    for (const std::vector<size_t>& slivers : sliverSets(thin)) {
         CrackRefill refill(edges, faces, surface.vertexList());
         if (!refill.closesWithout(slivers))
             continue;

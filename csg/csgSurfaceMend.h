@@ -26,8 +26,8 @@
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
 //      alone, goes where the surface is closed once it has gone.
-//   7. refillCrack: the fewest of the thinnest slivers along a crack still
-//      left whose going, and fans over the loops of open edges it leaves,
+//   7. refillCrack: of the thinnest slivers along a crack still left, the
+//      fewest whose going, and fans over the loops of open edges it leaves,
 //      close the surface there are taken out, and the fans laid.
 //   8. dropStrayPatches again, where a crack is still left: a patch that
 //      leaves open an edge a corner of the crack lies on goes, pass 2 breaks

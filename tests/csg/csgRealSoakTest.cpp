@@ -72,8 +72,8 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   surface had, one whose loop ran round a face hanging over it, and a long
 //   strip a little wider than a slit may be;
 // - slivers: a long one hanging off the cut, a cluster from both sides lying
-//   over each other round a few cut points, and two on an edge that two faces
-//   of the wall already share, one of these thin enough to count as a sliver.
+//   over each other round a few cut points, and twice two on an edge that two
+//   faces of the wall already share, these as thin as the slivers.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -136,7 +136,7 @@ const NearMiss NEAR_MISSES[] = {
     {"mainland", "isle_a", 705, 24},         {"archipelago", "isle_a", 704, 117},
     {"archipelago", "isle_a", 805, 93, 1},   {"archipelago", "rock_stack", 1303, 49},
     {"mainland", "isle_a", 1500, 102},       {"mainland", "isle_a", 1603, 112},
-    {"archipelago", "isle_a", 1601, 79, 1},
+    {"archipelago", "isle_a", 1601, 79, 1},  {"archipelago", "isle_a", 1903, 44, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -499,7 +499,6 @@ public:
             pieces.push_back(piece);
         }
     }
-    const std::vector<Piece>& all() const { return pieces; }
     // How often laying it uses each edge more, or less where a sliver goes.
     void addChanges(const std::vector<const csgPolygon*>& faces, std::map<DirectedEdge, int>* change) const {
         for (const Piece& piece : pieces)

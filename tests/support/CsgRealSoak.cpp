@@ -109,8 +109,11 @@ std::vector<CsgPiecePlacement> csgLevelPlacements() {
 }
 
 namespace {
-bool liesWithin(const CsgMesh& mesh, const csgBound& box) {
-    return std::all_of(mesh.positions.begin(), mesh.positions.end(), [&box](const Vector3d& p) {
+// Every vertex of the solid lies in the box.
+bool liesWithin(const csgObject& solid, const csgBound& box) {
+    const std::vector<csgVertex*>& vertices = solid.getVertices();
+    return std::all_of(vertices.begin(), vertices.end(), [&box](const csgVertex* v) {
+        const Vector3d& p = v->position;
         return p.x >= box.xMin && p.x <= box.xMax && p.y >= box.yMin && p.y <= box.yMax && p.z >= box.zMin &&
                p.z <= box.zMax;
     });
@@ -149,7 +152,7 @@ CsgRealSoakResult runSoak(const CsgPiecePlacement& placement, unsigned seed, int
         crater->translate(fx, fy, fz);
         if (crater == pending)
             break;
-        const bool swallowed = liesWithin(meshOf(*piece), *crater->getBound());
+        const bool swallowed = liesWithin(*piece, *crater->getBound());
         piece->subtract(crater, reach);
         ++result.cut;
 

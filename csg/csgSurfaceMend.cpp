@@ -663,8 +663,10 @@ void csgSurfaceMend::fillSlits() {
         const SlitFan fan(loop, closing ? apex : 0, faces);
         // A wider loop is closed only by a fan that closes it: one that runs
         // round a face left hanging by one edge over a slit, taking that face
-        // away, or a long strip no wider than a sliver.
-        if (loopArea(loop) > MAX_SLIT_AREA && !(closing && laysLittle(fan, loop, faces)))
+        // away, or a long strip no wider than a sliver. Three open edges
+        // round a hole are a face lost, and the one piece over them is it.
+        if (loopArea(loop) > MAX_SLIT_AREA &&
+            !(closing && (loop.size() == 3 || laysLittle(fan, loop, faces))))
             continue;
         dropped |= fan.lay(
             !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },

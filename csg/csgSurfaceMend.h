@@ -22,7 +22,8 @@
 //      it; a piece that would lie on a sliver turned over takes it away. A
 //      wider loop is closed only by a fan that closes it and lays little: a
 //      long strip no wider than a sliver, or a slit once a face hanging over
-//      it is taken away.
+//      it is taken away; three open edges round a hole are a lost face,
+//      whatever its size, and are closed with it.
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
 //      alone, goes where the surface is closed once it has gone.

@@ -69,8 +69,9 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - twice, a stitch laid a piece on a face turned over, once after such a
 //   patch;
 // - a slit whose loop ran round two slivers, past both ends of an edge the
-//   surface had, one whose loop ran round a face hanging over it, and a long
-//   strip a little wider than a slit may be;
+//   surface had, one whose loop ran round a face hanging over it, a long
+//   strip a little wider than a slit may be, and three open edges round a
+//   lost face far larger than a slit;
 // - slivers: a long one hanging off the cut, a cluster from both sides lying
 //   over each other round a few cut points, and twice two on an edge that two
 //   faces of the wall already share, these as thin as the slivers.
@@ -137,6 +138,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_a", 805, 93, 1},   {"archipelago", "rock_stack", 1303, 49},
     {"mainland", "isle_a", 1500, 102},       {"mainland", "isle_a", 1603, 112},
     {"archipelago", "isle_a", 1601, 79, 1},  {"archipelago", "isle_a", 1903, 44, 1},
+    {"twinpeaks", "rock_stack", 3202, 47},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -75,6 +75,12 @@ DirectedEdge reversed(const DirectedEdge& e) {
     return {e.second, e.first};
 }
 
+// How much an edge's count changes by, where the changes are kept by edge.
+int changeOf(const std::map<DirectedEdge, int>& change, const DirectedEdge& e) {
+    const auto c = change.find(e);
+    return c == change.end() ? 0 : c->second;
+}
+
 // How often each directed edge round the cut is used by a face. An edge away
 // from the cut is not in the table and counts as matched by its reverse.
 // The table is one flat array probed in a row: the mends count some thousand
@@ -514,10 +520,7 @@ public:
     template <typename Count> bool closes(Count count, const std::vector<const csgPolygon*>& faces) const {
         std::map<DirectedEdge, int> change;
         addChanges(faces, &change);
-        const auto after = [&](const DirectedEdge& e) {
-            const auto c = change.find(e);
-            return count(e) + (c == change.end() ? 0 : c->second);
-        };
+        const auto after = [&](const DirectedEdge& e) { return count(e) + changeOf(change, e); };
         return std::all_of(change.begin(), change.end(), [&](const std::pair<const DirectedEdge, int>& c) {
             return after(c.first) <= 1 && after(c.first) == after(reversed(c.first));
         });
@@ -722,8 +725,9 @@ public:
         OpenEdges open;
         bool sound = true;
         edges.forEach([&](const EdgeCounts::Entry& e) {
+            // An edge used twice the other way is met as an entry of its own.
             const int ahead = count({e.from, e.to}), back = count({e.to, e.from});
-            if (ahead > 1 || (ahead == 1 && back > 1))
+            if (ahead > 1)
                 sound = false;
             else if (ahead == 1 && back == 0)
                 open.add(e.from, e.to);
@@ -747,10 +751,7 @@ public:
     const std::vector<SlitFan>& fans() const { return laid; }
 
 private:
-    int count(const DirectedEdge& e) const {
-        const auto c = change.find(e);
-        return edges.countOf(e.first, e.second) + (c == change.end() ? 0 : c->second);
-    }
+    int count(const DirectedEdge& e) const { return edges.countOf(e.first, e.second) + changeOf(change, e); }
 
     const EdgeCounts& edges;
     std::vector<const csgPolygon*> faces;
@@ -763,10 +764,10 @@ private:
 // Where a crack is still left after every other mend, the slivers along it
 // (faces with two corners on its edges, none wider than MAX_SLIVER_WIDTH) are
 // taken out, as few of the thinnest as close it, and the loops of open edges
-// they leave are fanned over. A near
-// miss can leave a cluster of slivers from both sides lying over each other
-// round a few cut points, or a sliver too long for a stray patch; the mend is
-// made only where it leaves every edge there used once each way.
+// they leave are fanned over. A near miss can leave a cluster of slivers
+// from both sides lying over each other round a few cut points, or a sliver
+// too long for a stray patch; the mend is made only where it leaves every
+// edge there used once each way.
 bool csgSurfaceMend::refillCrack() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
@@ -814,7 +815,7 @@ namespace {
 // its faces pair with each other, so no face of it is a flap alone. The
 // faces whose every edge is so are joined, by the edges they pair, into
 // patches; a patch can go when every edge it touches is matched once it has
-// gone, and it covers no more than a slit would. Asked to open edges, a
+// gone, and it covers no more than MAX_PATCH_AREA. Asked to open edges, a
 // patch may also take a matched edge on which a corner of the crack lies: the
 // patch gone, the edge is open there, and the stitch breaks the face beyond
 // at that corner.
@@ -862,10 +863,7 @@ public:
     }
 
 private:
-    int count(const DirectedEdge& e) {
-        const auto g = gone.find(e);
-        return edges.countOf(e.first, e.second) - (g == gone.end() ? 0 : g->second);
-    }
+    int count(const DirectedEdge& e) { return edges.countOf(e.first, e.second) - changeOf(gone, e); }
     int excess(const DirectedEdge& e) { return count(e) - count(reversed(e)); }
     bool pairedWithin(const DirectedEdge& e) const {
         const auto found = users.find(reversed(e));
@@ -915,13 +913,10 @@ private:
         return patch;
     }
     bool closesWithout(const std::map<DirectedEdge, int>& used) {
-        for (const auto& u : used) {
-            const auto back = used.find(reversed(u.first));
-            if (count(u.first) - u.second !=
-                    count(reversed(u.first)) - (back == used.end() ? 0 : back->second) &&
+        for (const auto& u : used)
+            if (count(u.first) - u.second != count(reversed(u.first)) - changeOf(used, reversed(u.first)) &&
                 !opens(u.first))
                 return false;
-        }
         return true;
     }
     double areaOf(const std::vector<size_t>& patch) const {

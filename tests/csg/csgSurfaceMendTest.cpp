@@ -4,13 +4,13 @@
 #include "csg/csgSurfaceMend.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgVertex.h"
+#include "support/CsgFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -30,12 +30,7 @@ public:
         vertices.push_back(owned.back().get());
         return vertices.back();
     }
-    csgPolygon* face(csgVertex* a, csgVertex* b, csgVertex* c) {
-        csgPolygon* f = new csgPolygon(a, b, c);
-        f->setOrderKey(nextKey++);
-        groups[0]->push_back(f);
-        return f;
-    }
+    csgPolygon* face(csgVertex* a, csgVertex* b, csgVertex* c) { return append(groups[0].get(), a, b, c); }
     void remove(const csgPolygon* f) {
         csgFaceGroup& group = *groups[0];
         const auto at = std::find(group.begin(), group.end(), f);
@@ -53,18 +48,18 @@ public:
         }
         return set;
     }
-    // Every directed edge used once and its reverse once.
+    // Closed as the soaks judge a solid: every directed edge used once and
+    // its reverse once.
     bool closed() const {
-        std::map<std::pair<const csgVertex*, const csgVertex*>, int> uses;
-        for (const csgPolygon* f : *groups[0]) {
-            const csgVertex* c[3] = {f->getA(), f->getB(), f->getC()};
-            for (int k = 0; k < 3; ++k)
-                ++uses[{c[k], c[(k + 1) % 3]}];
-        }
-        return std::all_of(uses.begin(), uses.end(), [&uses](const auto& u) {
-            const auto back = uses.find({u.first.second, u.first.first});
-            return u.second == 1 && back != uses.end() && back->second == 1;
-        });
+        CsgMesh mesh;
+        for (const csgVertex* v : vertices)
+            mesh.positions.push_back(v->position);
+        const auto index = [this](const csgVertex* v) {
+            return static_cast<int>(std::find(vertices.begin(), vertices.end(), v) - vertices.begin());
+        };
+        for (const csgPolygon* f : *groups[0])
+            mesh.faces.push_back({index(f->getA()), index(f->getB()), index(f->getC())});
+        return checkClosed(mesh).closed;
     }
 
     const std::vector<std::unique_ptr<csgFaceGroup>>& faceGroups() const override { return groups; }
@@ -74,9 +69,7 @@ public:
     bool wholeSolid() const override { return true; }
     void addPiece(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c, const Vector2d&,
                   const Vector2d&, const Vector2d&) override {
-        csgPolygon* f = new csgPolygon(a, b, c);
-        f->setOrderKey(nextKey++);
-        group->push_back(f);
+        append(group, a, b, c);
     }
     void removeFace(csgPolygon*& slot) override {
         delete slot;
@@ -84,6 +77,13 @@ public:
     }
 
 private:
+    csgPolygon* append(csgFaceGroup* group, csgVertex* a, csgVertex* b, csgVertex* c) {
+        csgPolygon* f = new csgPolygon(a, b, c);
+        f->setOrderKey(nextKey++);
+        group->push_back(f);
+        return f;
+    }
+
     std::vector<std::unique_ptr<csgVertex>> owned;
     std::vector<csgVertex*> vertices, none;
     std::vector<std::unique_ptr<csgFaceGroup>> groups;

@@ -21,7 +21,7 @@ namespace {
 // the rounds stop early at the first that finds nothing to break.
 const int STITCH_ROUNDS = 4;
 // Corners of unmatched edges closer than this are one point in all but rounding.
-const double WELD_DISTANCE = 5 * CSG_TOLERANCE;
+const double WELD_DISTANCE = 10 * CSG_TOLERANCE;
 // The largest hole closed as a slit: a few corners, an area no crater wall has.
 const size_t MAX_SLIT_CORNERS = 9;
 const double MAX_SLIT_AREA = 1e-3;
@@ -33,6 +33,9 @@ const double MAX_PATCH_AREA = 1e-2;
 const double MAX_SLIVER_WIDTH = 1e-2;
 // Every choice among this many of the thinnest is tried; 63 at most.
 const size_t MAX_SLIVER_CHOICE = 6;
+// An open loop's edges shorter than this run round a cluster of cut points
+// that came out a little apart, not round a face.
+const double MAX_CLUSTER_EDGE = 1e-3;
 
 // The parameter along from -> to of a point lying on the edge within the
 // tolerance, strictly between its ends; negative when it does not.
@@ -616,6 +619,14 @@ double loopArea(const std::vector<csgVertex*>& loop) {
     return 0.5 * area.length();
 }
 
+// The loop's edges that are longer than a cluster's.
+size_t longEdgesOf(const std::vector<csgVertex*>& loop) {
+    size_t count = 0;
+    for (size_t k = 0; k < loop.size(); ++k)
+        count += (loop[(k + 1) % loop.size()]->position - loop[k]->position).length() >= MAX_CLUSTER_EDGE;
+    return count;
+}
+
 double loopLength(const std::vector<csgVertex*>& loop) {
     double length = 0.0;
     for (size_t k = 0; k < loop.size(); ++k)
@@ -667,9 +678,11 @@ void csgSurfaceMend::fillSlits() {
         // A wider loop is closed only by a fan that closes it: one that runs
         // round a face left hanging by one edge over a slit, taking that face
         // away, or a long strip no wider than a sliver. Three open edges
-        // round a hole are a face lost, and the one piece over them is it.
+        // round a hole are a face lost, and the one piece over them is it;
+        // so are three with a cluster of cut points at a corner, and the fan
+        // over them is.
         if (loopArea(loop) > MAX_SLIT_AREA &&
-            !(closing && (loop.size() == 3 || laysLittle(fan, loop, faces))))
+            !(closing && (longEdgesOf(loop) <= 3 || laysLittle(fan, loop, faces))))
             continue;
         dropped |= fan.lay(
             !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },

@@ -71,10 +71,13 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - a slit whose loop ran round two slivers, past both ends of an edge the
 //   surface had, one whose loop ran round a face hanging over it, a long
 //   strip a little wider than a slit may be, and three open edges round a
-//   lost face far larger than a slit;
+//   lost face far larger than a slit, and once three with a cluster of cut
+//   points at a corner;
 // - slivers: a long one hanging off the cut, a cluster from both sides lying
 //   over each other round a few cut points, and twice two on an edge that two
-//   faces of the wall already share, these as thin as the slivers.
+//   faces of the wall already share, these as thin as the slivers;
+// - a cluster of cut points a little over five tolerances apart, whose edge
+//   four tiny faces shared, two each way.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -138,7 +141,8 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_a", 805, 93, 1},   {"archipelago", "rock_stack", 1303, 49},
     {"mainland", "isle_a", 1500, 102},       {"mainland", "isle_a", 1603, 112},
     {"archipelago", "isle_a", 1601, 79, 1},  {"archipelago", "isle_a", 1903, 44, 1},
-    {"twinpeaks", "rock_stack", 3202, 47},
+    {"twinpeaks", "rock_stack", 3202, 47},   {"archipelago", "isle_b", 3611, 129},
+    {"mainland", "mainland_east", 221, 149},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

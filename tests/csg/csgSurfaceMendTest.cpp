@@ -192,3 +192,29 @@ TEST(csgSurfaceMend, FansASlitRoundAFaceHangingOverIt) {
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// A face lost where the cut points of one crossing came out as a cluster at
+// its corner: the side beside it was broken at a second point a few
+// ten-thousandths from the corner, so the hole's loop has four open edges,
+// one of them that short. It covers far more than a slit, but three long
+// edges round a hole are a face lost, and the fan over the loop lays it again.
+TEST(csgSurfaceMend, LaysAgainAFaceLostWithACornerCutInTwo) {
+    HandMadeSurface s;
+    csgVertex* u = s.vertex(0, 0, 0);
+    csgVertex* v = s.vertex(3, 0, 0);
+    csgVertex* p = s.vertex(1.5, 0, 2.5);
+    csgVertex* q = s.vertex(1.5, 2.5, 1);
+    csgVertex* nearU = s.vertex(4e-4, 0, -1e-4);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    s.face(v, nearU, q);
+    s.face(nearU, u, q);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    // The pieces laid cover the bottom, the loop u, nearU, v, p, once.
+    double laid = 0.0;
+    for (const csgPolygon* f : *s.faceGroups()[0])
+        if (f->getA()->position.y == 0 && f->getB()->position.y == 0 && f->getC()->position.y == 0)
+            laid += f->getArea();
+    EXPECT_NEAR(laid, 0.5 * 3 * 2.5 + 0.5 * 3 * 1e-4, 1e-12);
+}

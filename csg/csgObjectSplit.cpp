@@ -21,10 +21,14 @@ bool allEqual(int s1, int s2, int s3) {
 }
 
 // Breaks of well-formed solids settle after a few pieces per crossing; far
-// beyond that, splitting is chasing rounding noise and stops. A piece near the
-// tolerance can be broken into pieces that add up to its parent again, so
-// besides a budget for the whole call each chain of breaks is cut off after
-// a depth no real crossing needs.
+// beyond that, splitting is chasing rounding noise. A piece near the
+// tolerance can be broken into pieces that add up to its parent again, and
+// its pieces again by the same few faces of the other solid, round and round.
+// So besides a budget for the whole call, a chain of breaks in which faces of
+// the other solid broke a piece again after breaking an ancestor this often
+// is broken only by faces that have not: a real crossing breaks a chain once
+// along each face it crosses (where earlier craters left many small faces,
+// well over a hundred times), and a piece must still be broken by those.
 size_t breakBudget(size_t ownFaces, size_t otherFaces) {
     return 16 * (ownFaces + otherFaces) + 20000;
 }
@@ -126,10 +130,18 @@ class CandidateLists {
 public:
     CandidateLists(const csgFaceBoxes& near, std::uint64_t firstPiece) : near(near), firstPiece(firstPiece) {}
 
-    // How many breaks led to face f.
+    // How many of the breaks that led to face f were by a face of the other
+    // solid that had broken an ancestor before.
     int depthOf(const csgPolygon* f) const {
         const Piece* piece = pieceOf(f);
         return piece ? piece->depth : 0;
+    }
+    // Whether the other solid's face numbered cutter broke f or an ancestor.
+    bool brokeAncestor(const csgPolygon* f, std::uint32_t cutter) const {
+        for (const Piece* piece = pieceOf(f); piece; piece = pieceAt(piece->parent))
+            if (piece->cutter == cutter)
+                return true;
+        return false;
     }
     // Gathers the candidates of face f, whose reach is [min, max].
     void visit(const csgPolygon* f, const double min[3], const double max[3]) {
@@ -158,9 +170,10 @@ public:
     // The visited face's candidates, valid until the next visit.
     size_t size() const { return entries.size() - visitFirst; }
     std::uint32_t operator[](size_t j) const { return entries[visitFirst + j]; }
-    // A piece the visited face broke into, with the breaks that led to it;
-    // it keeps the visit's list.
-    void tookPiece(const csgPolygon* f, int depth) {
+    // A piece the visited face, parent, broke into along the other solid's
+    // face numbered cutter, with the depth of the breaks that led to it; it
+    // keeps the visit's list.
+    void tookPiece(const csgPolygon* f, int depth, const csgPolygon* parent, std::uint32_t cutter) {
         if (visitList == NO_LIST) {
             visitList = lists.size();
             lists.push_back({visitFirst,
@@ -171,7 +184,8 @@ public:
         const std::uint64_t number = numberOf(f) - firstPiece;
         if (number >= pieces.size())
             pieces.resize(number + 1);
-        pieces[number] = {depth, visitList};
+        pieces[number] = {depth, visitList, cutter,
+                          pieceOf(parent) ? numberOf(parent) - firstPiece : NO_PIECE};
     }
     // A visit that broke nothing leaves nothing behind.
     void endVisit() {
@@ -185,9 +199,13 @@ private:
         size_t first, count;
         double min[3], max[3];
     };
+    static constexpr std::uint64_t NO_PIECE = static_cast<std::uint64_t>(-1);
+    static constexpr std::uint32_t NO_CUTTER = static_cast<std::uint32_t>(-1);
     struct Piece {
         int depth = 0;
         size_t list = NO_LIST;
+        std::uint32_t cutter = NO_CUTTER;
+        std::uint64_t parent = NO_PIECE;
     };
 
     static std::uint64_t numberOf(const csgPolygon* f) {
@@ -199,6 +217,7 @@ private:
             return nullptr;
         return &pieces[number - firstPiece];
     }
+    const Piece* pieceAt(std::uint64_t index) const { return index == NO_PIECE ? nullptr : &pieces[index]; }
     static bool holds(const List& list, const double min[3], const double max[3]) {
         for (int a = 0; a < 3; ++a)
             if (!(list.min[a] <= min[a] && max[a] <= list.max[a]))
@@ -369,7 +388,8 @@ void csgObject::splitFaces(csgObject* other) {
             csgPolygon* f1 = (*g)[i];
             bool broken = false;
             const int f1Depth = candidatesOf.depthOf(f1);
-            if (budget > 0 && f1Depth < MAX_BREAK_DEPTH && f1->getBound()->overlap(other->bound.get())) {
+            const bool goingRound = f1Depth >= MAX_BREAK_DEPTH;
+            if (budget > 0 && f1->getBound()->overlap(other->bound.get())) {
                 // Grown, so that a face a break reproduced within the
                 // tolerance meets no candidate the question left out.
                 const csgBound& b = *f1->getBound();
@@ -409,6 +429,9 @@ void csgObject::splitFaces(csgObject* other) {
                     const csgSegment seg2(&line, f2, t[0], t[1], t[2]);
                     if (!seg1.intersect(&seg2))
                         continue;
+                    const bool again = candidatesOf.brokeAncestor(f1, f2Number);
+                    if (again && goingRound)
+                        continue;
                     const CutStretch cut = sharedStretch(seg1, seg2);
                     if (cutsOn.crossesEarlier(f2Number, cut, f2->getNormal())) {
                         crossesItself = true;
@@ -422,8 +445,9 @@ void csgObject::splitFaces(csgObject* other) {
                         continue;
                     --budget;
                     // The pieces are the last ones of the group now.
+                    const int depth = f1Depth + (again ? 1 : 0);
                     for (size_t k = sizeBefore; k < g->size(); ++k)
-                        candidatesOf.tookPiece((*g)[k], f1Depth + 1);
+                        candidatesOf.tookPiece((*g)[k], depth, f1, f2Number);
                     if (f1->equals(g->back())) {
                         // The break only reproduced the face: keep one of
                         // the two at index i and go on with the next f2.

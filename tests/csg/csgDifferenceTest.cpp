@@ -189,6 +189,22 @@ TEST_F(csgDifference, ABoxOnlyTouchingAFaceLeavesTheVolume) {
     EXPECT_GT(a->getNumFaces(), 12u); // the touching footprint is imprinted, not removed
 }
 
+// A long thin box through a finely divided slab: each of the box's long side
+// faces is crossed by the slab's top along a line over more than a hundred of
+// its faces, and its pieces must be broken along every one of them, however
+// long the chain of breaks grows.
+TEST_F(csgDifference, AFaceCrossedByHundredsOfFacesIsBrokenAlongEveryOne) {
+    auto slab =
+        solid("slab", csgSlabText(-10, -10, 10, 10, 128, -4.0, [](double x, double) { return 0.01 * x; }));
+    auto box = solid("box", csgBoxText(Vector3d(-9.9, -1, -0.05), Vector3d(9.9, 1, 0.05)));
+    const double before = volumeOf(*slab);
+    slab->subtract(box.get());
+    expectClosed(*slab);
+    // The box takes 19.8 x 0.1 of the slab from y = -1 up to the top, which
+    // lies 1 above that on average along x.
+    EXPECT_NEAR(before - volumeOf(*slab), 19.8 * 0.1 * 1.0, 1e-9);
+}
+
 // A cut gives new normals to the vertices whose faces it changed only; every
 // other normal, and the arrays built from them, must be what shading and
 // building the whole solid afresh gives, crater after crater.

@@ -79,9 +79,10 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - a cluster of cut points a little over five tolerances apart, whose edge
 //   four tiny faces shared, two each way;
 // - a crater face that more than 64 of the piece's small faces crossed, and
-//   one whose pieces a few tiny faces broke round and round: the chains of
-//   breaks stopped before the faces that cross them broke them, and a crater
-//   edge left whole through the terrain spread one side over the crater.
+//   twice one whose pieces a few tiny faces broke round and round: the
+//   chains of breaks stopped before the faces that cross them broke them, and
+//   a crater edge left whole through the terrain spread one side over the
+//   crater.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -147,7 +148,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_a", 1601, 79, 1},  {"archipelago", "isle_a", 1903, 44, 1},
     {"twinpeaks", "rock_stack", 3202, 47},   {"archipelago", "isle_b", 3611, 129},
     {"mainland", "mainland_east", 221, 149}, {"twinpeaks", "rock_stack", 250, 61},
-    {"archipelago", "isle_b", 245, 76},
+    {"archipelago", "isle_b", 245, 76},      {"mainland", "mainland_west", 3715, 45},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

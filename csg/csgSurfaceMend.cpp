@@ -33,6 +33,8 @@ const double MAX_PATCH_AREA = 1e-2;
 const double MAX_SLIVER_WIDTH = 1e-2;
 // Every choice among this many of the thinnest is tried; 63 at most.
 const size_t MAX_SLIVER_CHOICE = 6;
+// A sliver no wider than this along a crack covers nothing.
+const double MAX_FLAT_WIDTH = 10 * CSG_TOLERANCE;
 // An open loop's edges shorter than this run round a cluster of cut points
 // that came out a little apart, not round a face.
 const double MAX_CLUSTER_EDGE = 1e-3;
@@ -774,6 +776,43 @@ private:
 };
 } // namespace
 
+namespace {
+// The corners of the edges not matched once by their reverse.
+std::unordered_set<const csgVertex*> crackCorners(const EdgeCounts& edges) {
+    std::unordered_set<const csgVertex*> crack;
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        if (e.count > 1 || e.count != edges.countOf(e.to, e.from)) {
+            crack.insert(e.from);
+            crack.insert(e.to);
+        }
+    });
+    return crack;
+}
+} // namespace
+
+// Where the cuts of many crossings meet along one line, both sides can leave
+// a pile of slivers with no width on it, lying over each other, whose corners
+// all lie on the crack. They cover nothing: without them, the faces on either
+// side have their edges along the line broken at different points, which the
+// stitch then breaks alike.
+bool csgSurfaceMend::dropFlatSlivers() {
+    const std::vector<FacePlace> places = facesNearCut();
+    const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const std::unordered_set<const csgVertex*> crack = crackCorners(edges);
+    bool dropped = false;
+    for (const FacePlace& place : places) {
+        csgPolygon*& f = place.face();
+        if (crack.count(f->getA()) && crack.count(f->getB()) && crack.count(f->getC()) &&
+            widthOf(f) <= MAX_FLAT_WIDTH) {
+            removeFace(f);
+            dropped = true;
+        }
+    }
+    if (dropped)
+        dropEmptySlotsOf(places);
+    return dropped;
+}
+
 // Where a crack is still left after every other mend, the slivers along it
 // (faces with two corners on its edges, none wider than MAX_SLIVER_WIDTH) are
 // taken out, as few of the thinnest as close it, and the loops of open edges
@@ -785,13 +824,7 @@ bool csgSurfaceMend::refillCrack() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     std::vector<const csgPolygon*> faces = facesAt(places);
-    std::unordered_set<const csgVertex*> crack;
-    edges.forEach([&](const EdgeCounts::Entry& e) {
-        if (e.count > 1 || e.count != edges.countOf(e.to, e.from)) {
-            crack.insert(e.from);
-            crack.insert(e.to);
-        }
-    });
+    const std::unordered_set<const csgVertex*> crack = crackCorners(edges);
     std::vector<std::pair<double, size_t>> thin;
     for (size_t i = 0; i < faces.size(); ++i) {
         const std::array<DirectedEdge, 3> three = edgesOf(faces[i]);
@@ -988,6 +1021,10 @@ void csgSurfaceMend::stitchCracks() {
     // Last, patches that leave an edge open where the stitch can close it.
     // A face broken there can lay a piece on another face turned over.
     if (hasLooseEdges() && dropStrayPatches(true)) {
+        stitchRounds();
+        dropDoubledFaces();
+    }
+    if (hasLooseEdges() && dropFlatSlivers()) {
         stitchRounds();
         dropDoubledFaces();
     }

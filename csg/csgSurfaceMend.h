@@ -23,7 +23,8 @@
 //      wider loop is closed only by a fan that closes it and lays little: a
 //      long strip no wider than a sliver, or a slit once a face hanging over
 //      it is taken away; three open edges round a hole are a lost face,
-//      whatever its size, and are closed with it.
+//      whatever its size, and so are three with a cluster of cut points at a
+//      corner: they are closed with it.
 //   6. dropStrayPatches: a small patch left over the surface, its outer edges
 //      doubling the surface's or leading nowhere and none of its faces a flap
 //      alone, goes where the surface is closed once it has gone.
@@ -34,6 +35,9 @@
 //      leaves open an edge a corner of the crack lies on goes, pass 2 breaks
 //      the face beyond at that corner and pass 1 drops the twins the break
 //      made.
+//   9. dropFlatSlivers, where a crack is still left: slivers with no width
+//      whose corners all lie on the crack, piled along a line where many
+//      crossings meet, go; then passes 2 and 1 again.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -114,6 +118,7 @@ private:
     // the crack lies on, for the stitch to close.
     bool dropStrayPatches(bool openEdges);
     bool refillCrack();
+    bool dropFlatSlivers();
 
     Surface& surface;
     // Bumped by every change of the surface.

@@ -82,7 +82,9 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   twice one whose pieces a few tiny faces broke round and round: the
 //   chains of breaks stopped before the faces that cross them broke them, and
 //   a crater edge left whole through the terrain spread one side over the
-//   crater.
+//   crater;
+// - a pile of slivers with no width from both sides along a line where many
+//   crossings met.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -149,6 +151,7 @@ const NearMiss NEAR_MISSES[] = {
     {"twinpeaks", "rock_stack", 3202, 47},   {"archipelago", "isle_b", 3611, 129},
     {"mainland", "mainland_east", 221, 149}, {"twinpeaks", "rock_stack", 250, 61},
     {"archipelago", "isle_b", 245, 76},      {"mainland", "mainland_west", 3715, 45},
+    {"mainland", "mainland_east", 3987, 73},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -28,9 +28,12 @@ const double MAX_SLIT_AREA = 1e-3;
 // The largest stray patch taken away: a few slivers along a crater's wall,
 // each a few units long, can cover ten times what a slit may.
 const double MAX_PATCH_AREA = 1e-2;
-// Faces no wider than this along a crack are slivers the last mend may take
-// out: a hundredth of a unit, far below what shows on a piece.
+// A strip of open edges no wider than this is a slit however long it is: a
+// hundredth of a unit, far below what shows on a piece.
 const double MAX_SLIVER_WIDTH = 1e-2;
+// Faces no wider than this along a crack are slivers the refill may take out:
+// three hundredths of a unit, still far below what shows on a piece.
+const double MAX_REFILL_WIDTH = 3e-2;
 // Every choice among this many of the thinnest is tried; 63 at most.
 const size_t MAX_SLIVER_CHOICE = 6;
 // A sliver no wider than this along a crack covers nothing.
@@ -814,7 +817,7 @@ bool csgSurfaceMend::dropFlatSlivers() {
 }
 
 // Where a crack is still left after every other mend, the slivers along it
-// (faces with two corners on its edges, none wider than MAX_SLIVER_WIDTH) are
+// (faces with two corners on its edges, none wider than MAX_REFILL_WIDTH) are
 // taken out, as few of the thinnest as close it, and the loops of open edges
 // they leave are fanned over. A near miss can leave a cluster of slivers
 // from both sides lying over each other round a few cut points, or a sliver
@@ -831,7 +834,7 @@ bool csgSurfaceMend::refillCrack() {
         const size_t onCrack =
             crack.count(faces[i]->getA()) + crack.count(faces[i]->getB()) + crack.count(faces[i]->getC());
         const double width = widthOf(faces[i]);
-        if (onCrack >= 2 && width <= MAX_SLIVER_WIDTH &&
+        if (onCrack >= 2 && width <= MAX_REFILL_WIDTH &&
             std::all_of(three.begin(), three.end(),
                         [&edges](const DirectedEdge& e) { return edges.counted(e.first, e.second); }))
             thin.push_back({width, i});

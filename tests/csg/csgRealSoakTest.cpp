@@ -84,7 +84,8 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   a crater edge left whole through the terrain spread one side over the
 //   crater;
 // - a pile of slivers with no width from both sides along a line where many
-//   crossings met.
+//   crossings met;
+// - a sliver 0.025 wide along a crack, over what the last mend took out.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -151,7 +152,7 @@ const NearMiss NEAR_MISSES[] = {
     {"twinpeaks", "rock_stack", 3202, 47},   {"archipelago", "isle_b", 3611, 129},
     {"mainland", "mainland_east", 221, 149}, {"twinpeaks", "rock_stack", 250, 61},
     {"archipelago", "isle_b", 245, 76},      {"mainland", "mainland_west", 3715, 45},
-    {"mainland", "mainland_east", 3987, 73},
+    {"mainland", "mainland_east", 3987, 73}, {"archipelago", "isle_a", 4011, 113, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

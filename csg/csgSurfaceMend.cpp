@@ -172,6 +172,18 @@ private:
 
     std::vector<Entry> slots;
 };
+
+// The corners of the edges not matched once by their reverse.
+std::unordered_set<const csgVertex*> crackCorners(const EdgeCounts& edges) {
+    std::unordered_set<const csgVertex*> crack;
+    edges.forEach([&](const EdgeCounts::Entry& e) {
+        if (e.count > 1 || e.count != edges.countOf(e.to, e.from)) {
+            crack.insert(e.from);
+            crack.insert(e.to);
+        }
+    });
+    return crack;
+}
 } // namespace
 
 size_t csgSurfaceMend::numFaces() const {
@@ -402,13 +414,7 @@ void csgSurfaceMend::dropDoubledFaces() {
 bool csgSurfaceMend::weldCrackCorners() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
-    std::unordered_set<const csgVertex*> loose;
-    edges.forEach([&](const EdgeCounts::Entry& e) {
-        if (e.count != 1 || edges.countOf(e.to, e.from) != 1) {
-            loose.insert(e.from);
-            loose.insert(e.to);
-        }
-    });
+    const std::unordered_set<const csgVertex*> loose = crackCorners(edges);
     if (loose.empty())
         return false;
     // In vertex-list order, so the same solid always welds the same way.
@@ -460,14 +466,21 @@ bool csgSurfaceMend::weldCrackCorners() {
 bool csgSurfaceMend::dropFlaps() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    return dropFacesWhere(places, [&edges](const csgPolygon* f) {
+        const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
+        for (int k = 0; k < 3; ++k)
+            if (!edges.overused(corner[k], corner[(k + 1) % 3]))
+                return false;
+        return true;
+    });
+}
+
+bool csgSurfaceMend::dropFacesWhere(const std::vector<FacePlace>& places,
+                                    const std::function<bool(const csgPolygon*)>& doomed) {
     bool dropped = false;
     for (const FacePlace& place : places) {
         csgPolygon*& f = place.face();
-        const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
-        bool flap = true;
-        for (int k = 0; k < 3 && flap; ++k)
-            flap = edges.overused(corner[k], corner[(k + 1) % 3]);
-        if (!flap)
+        if (!doomed(f))
             continue;
         removeFace(f);
         dropped = true;
@@ -624,18 +637,23 @@ double loopArea(const std::vector<csgVertex*>& loop) {
     return 0.5 * area.length();
 }
 
+// The length of the loop's edge from its corner k.
+double edgeLengthOf(const std::vector<csgVertex*>& loop, size_t k) {
+    return (loop[(k + 1) % loop.size()]->position - loop[k]->position).length();
+}
+
 // The loop's edges that are longer than a cluster's.
 size_t longEdgesOf(const std::vector<csgVertex*>& loop) {
     size_t count = 0;
     for (size_t k = 0; k < loop.size(); ++k)
-        count += (loop[(k + 1) % loop.size()]->position - loop[k]->position).length() >= MAX_CLUSTER_EDGE;
+        count += edgeLengthOf(loop, k) >= MAX_CLUSTER_EDGE;
     return count;
 }
 
 double loopLength(const std::vector<csgVertex*>& loop) {
     double length = 0.0;
     for (size_t k = 0; k < loop.size(); ++k)
-        length += (loop[(k + 1) % loop.size()]->position - loop[k]->position).length();
+        length += edgeLengthOf(loop, k);
     return length;
 }
 
@@ -779,20 +797,6 @@ private:
 };
 } // namespace
 
-namespace {
-// The corners of the edges not matched once by their reverse.
-std::unordered_set<const csgVertex*> crackCorners(const EdgeCounts& edges) {
-    std::unordered_set<const csgVertex*> crack;
-    edges.forEach([&](const EdgeCounts::Entry& e) {
-        if (e.count > 1 || e.count != edges.countOf(e.to, e.from)) {
-            crack.insert(e.from);
-            crack.insert(e.to);
-        }
-    });
-    return crack;
-}
-} // namespace
-
 // Where the cuts of many crossings meet along one line, both sides can leave
 // a pile of slivers with no width on it, lying over each other, whose corners
 // all lie on the crack. They cover nothing: without them, the faces on either
@@ -802,18 +806,10 @@ bool csgSurfaceMend::dropFlatSlivers() {
     const std::vector<FacePlace> places = facesNearCut();
     const EdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
     const std::unordered_set<const csgVertex*> crack = crackCorners(edges);
-    bool dropped = false;
-    for (const FacePlace& place : places) {
-        csgPolygon*& f = place.face();
-        if (crack.count(f->getA()) && crack.count(f->getB()) && crack.count(f->getC()) &&
-            widthOf(f) <= MAX_FLAT_WIDTH) {
-            removeFace(f);
-            dropped = true;
-        }
-    }
-    if (dropped)
-        dropEmptySlotsOf(places);
-    return dropped;
+    return dropFacesWhere(places, [&crack](const csgPolygon* f) {
+        return crack.count(f->getA()) && crack.count(f->getB()) && crack.count(f->getC()) &&
+               widthOf(f) <= MAX_FLAT_WIDTH;
+    });
 }
 
 // Where a crack is still left after every other mend, the slivers along it

@@ -52,6 +52,7 @@
 #include "csg/csgFaceGroup.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,9 @@ private:
     std::vector<FacePlace> placesNearCut() const;
     static std::vector<const csgPolygon*> facesAt(const std::vector<FacePlace>& places);
     void dropEmptySlotsOf(const std::vector<FacePlace>& places);
+    // Removes the faces of places that doomed picks; true when it took any.
+    bool dropFacesWhere(const std::vector<FacePlace>& places,
+                        const std::function<bool(const csgPolygon*)>& doomed);
     // The surface's changes, through which the passes' answers so far about
     // the faces round the cut go stale.
     void removeFace(csgPolygon*& slot);

@@ -1,0 +1,123 @@
+#include "csg/csgStrayPatches.h"
+
+#include "csg/csgEdgeCounts.h"
+#include "csg/csgPolygon.h"
+#include "csg/csgVertex.h"
+
+#include <algorithm>
+#include <array>
+
+csgStrayPatches::csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges,
+                                 bool openEdges)
+    : faces(faces), edges(edges), inPatch(faces.size(), 0), seen(faces.size(), 0) {
+    if (openEdges)
+        edges.forEach([this](const csgEdgeCounts::Entry& e) {
+            if (excess({e.from, e.to}) != 0) {
+                crackCorners.insert(e.from);
+                crackCorners.insert(e.to);
+            }
+        });
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const std::array<csgDirectedEdge, 3> three = edgesOf(faces[i]);
+        if (std::none_of(three.begin(), three.end(),
+                         [this](const csgDirectedEdge& e) { return excess(e) != 0; }))
+            continue;
+        inPatch[i] = 1;
+        for (const csgDirectedEdge& e : three)
+            users[e].push_back(i);
+    }
+    leaveUnsound();
+}
+
+std::vector<size_t> csgStrayPatches::next() {
+    for (; first < faces.size(); ++first) {
+        if (!inPatch[first] || seen[first])
+            continue;
+        std::vector<size_t> patch = patchFrom(first);
+        std::map<csgDirectedEdge, int> used;
+        for (size_t i : patch)
+            for (const csgDirectedEdge& e : edgesOf(faces[i]))
+                ++used[e];
+        if (!closesWithout(used) || areaOf(patch) > MAX_PATCH_AREA)
+            continue;
+        for (const auto& u : used)
+            gone[u.first] += u.second;
+        return patch;
+    }
+    return {};
+}
+
+int csgStrayPatches::count(const csgDirectedEdge& e) {
+    return edges.countOf(e.first, e.second) - changeOf(gone, e);
+}
+
+int csgStrayPatches::excess(const csgDirectedEdge& e) {
+    return count(e) - count(reversed(e));
+}
+
+bool csgStrayPatches::pairedWithin(const csgDirectedEdge& e) const {
+    const auto found = users.find(reversed(e));
+    return found != users.end() && std::any_of(found->second.begin(), found->second.end(),
+                                               [this](size_t j) { return inPatch[j] != 0; });
+}
+
+bool csgStrayPatches::crackCornerOn(const csgDirectedEdge& e) const {
+    return std::any_of(crackCorners.begin(), crackCorners.end(), [&e](const csgVertex* v) {
+        return v != e.first && v != e.second &&
+               alongEdge(v->position, e.first->position, e.second->position) > 0.0;
+    });
+}
+
+bool csgStrayPatches::opens(const csgDirectedEdge& e) {
+    return excess(e) == 0 && crackCornerOn(e);
+}
+
+bool csgStrayPatches::sound(size_t i) {
+    for (const csgDirectedEdge& e : edgesOf(faces[i]))
+        if (excess(e) <= 0 && !pairedWithin(e) && !opens(e))
+            return false;
+    return true;
+}
+
+void csgStrayPatches::leaveUnsound() {
+    for (bool left = true; left;) {
+        left = false;
+        for (size_t i = 0; i < faces.size(); ++i)
+            if (inPatch[i] && !sound(i)) {
+                inPatch[i] = 0;
+                left = true;
+            }
+    }
+}
+
+std::vector<size_t> csgStrayPatches::patchFrom(size_t start) {
+    std::vector<size_t> patch{start};
+    seen[start] = 1;
+    for (size_t k = 0; k < patch.size(); ++k)
+        for (const csgDirectedEdge& e : edgesOf(faces[patch[k]])) {
+            const auto found = users.find(reversed(e));
+            if (found == users.end())
+                continue;
+            for (size_t j : found->second)
+                if (inPatch[j] && !seen[j]) {
+                    seen[j] = 1;
+                    patch.push_back(j);
+                }
+        }
+    return patch;
+}
+
+bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) {
+    for (const auto& u : used)
+        if (count(u.first) - u.second != count(reversed(u.first)) - changeOf(used, reversed(u.first)) &&
+            !opens(u.first))
+            return false;
+    return true;
+}
+
+double csgStrayPatches::areaOf(const std::vector<size_t>& patch) const {
+    double area = 0.0;
+    for (size_t i : patch)
+        area += faces[i]->getArea();
+    return area;
+}

@@ -3,9 +3,13 @@
 #include "csg/csgObject.h"
 
 #include "csg/csgBound.h"
+#include "csg/csgCandidateLists.h"
 #include "csg/csgConstants.h"
+#include "csg/csgCutStretch.h"
+#include "csg/csgCutsOnFaces.h"
 #include "csg/csgFaceBoxes.h"
 #include "csg/csgLine.h"
+#include "csg/csgNearWalk.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgSegment.h"
 #include "csg/csgVertex.h"
@@ -78,261 +82,6 @@ struct PlaneOfFace {
     // The signed distance of p from the face's plane, as csgPolygon::distance.
     double distance(const Vector3d& p) const { return normal.dot(p) + planeDistance; }
 };
-
-// Where the walk over a group goes next from index i: a face no crossing can
-// reach (its bound is outside the other solid's) is passed over, as the walk
-// would after looking at its bound. Faces the walk took in since it began
-// (numbers from tailStart on) are always visited. Keys, not faces, say which
-// faces are near: a visited face may have been destroyed.
-class NearWalk {
-public:
-    NearWalk(const csgFaceGroup* group, std::vector<std::uint64_t> nearKeys, std::uint64_t tailStart)
-        : group(group), nearKeys(std::move(nearKeys)), tailStart(tailStart) {}
-
-    size_t from(size_t i) {
-        if (i >= group->size())
-            return i;
-        const std::uint64_t key = (*group)[i]->getOrderKey();
-        if (key >= tailStart)
-            return i;
-        while (next < nearKeys.size() && nearKeys[next] < key)
-            ++next;
-        const std::uint64_t target = next < nearKeys.size() ? nearKeys[next] : tailStart;
-        // The next near face is often only a few places on: steps that grow
-        // from i bracket it before the search.
-        size_t lo = i, hi = i;
-        for (size_t step = 1; hi < group->size() && (*group)[hi]->getOrderKey() < target; step *= 2) {
-            lo = hi + 1;
-            hi = lo + step;
-        }
-        const auto at = std::lower_bound(
-            group->begin() + static_cast<std::ptrdiff_t>(lo),
-            group->begin() + static_cast<std::ptrdiff_t>(std::min(hi, group->size())), target,
-            [](const csgPolygon* f, std::uint64_t k) { return f->getOrderKey() < k; });
-        return static_cast<size_t>(at - group->begin());
-    }
-
-private:
-    const csgFaceGroup* group;
-    std::vector<std::uint64_t> nearKeys;
-    std::uint64_t tailStart;
-    size_t next = 0;
-};
-
-// The other solid's faces each visited face is tested against, by their
-// numbers in the boxes, in the other solid's order. A broken face's list is
-// kept for its pieces, which are visited later: a piece whose reach lies
-// within its parent's takes the parent's list, filtered by its own reach,
-// instead of asking the boxes again, and gets the same faces, as a face that
-// meets the piece's reach meets the parent's. The pieces this split makes
-// are told apart by their face number, from firstPiece on.
-class CandidateLists {
-public:
-    CandidateLists(const csgFaceBoxes& near, std::uint64_t firstPiece) : near(near), firstPiece(firstPiece) {}
-
-    // How many of the breaks that led to face f were by a face of the other
-    // solid that had broken an ancestor before.
-    int depthOf(const csgPolygon* f) const {
-        const Piece* piece = pieceOf(f);
-        return piece ? piece->depth : 0;
-    }
-    // Whether the other solid's face numbered cutter broke f or an ancestor.
-    bool brokeAncestor(const csgPolygon* f, std::uint32_t cutter) const {
-        for (const Piece* piece = pieceOf(f); piece; piece = pieceAt(piece->parent))
-            if (piece->cutter == cutter)
-                return true;
-        return false;
-    }
-    // Gathers the candidates of face f, whose reach is [min, max].
-    void visit(const csgPolygon* f, const double min[3], const double max[3]) {
-        visitFirst = entries.size();
-        visitList = NO_LIST;
-        const Piece* piece = pieceOf(f);
-        const List* parent = piece && piece->list != NO_LIST ? &lists[piece->list] : nullptr;
-        if (parent && holds(*parent, min, max)) {
-            // Room first: the filter reads the parent's entries while it
-            // appends. The room doubles, so that lists appended one after
-            // another do not copy all the lists before them each time.
-            const size_t needed = entries.size() + parent->count;
-            if (needed > entries.capacity())
-                entries.reserve(std::max(needed, 2 * entries.capacity()));
-            const std::uint32_t* from = entries.data() + parent->first;
-            near.within(from, from + parent->count, min, max, &entries);
-        } else {
-            const std::vector<std::uint32_t>& found = near.within(min, max);
-            entries.insert(entries.end(), found.begin(), found.end());
-        }
-        for (int a = 0; a < 3; ++a) {
-            visitMin[a] = min[a];
-            visitMax[a] = max[a];
-        }
-    }
-    // The visited face's candidates, valid until the next visit.
-    size_t size() const { return entries.size() - visitFirst; }
-    std::uint32_t operator[](size_t j) const { return entries[visitFirst + j]; }
-    // A piece the visited face, parent, broke into along the other solid's
-    // face numbered cutter, with the depth of the breaks that led to it; it
-    // keeps the visit's list.
-    void tookPiece(const csgPolygon* f, int depth, const csgPolygon* parent, std::uint32_t cutter) {
-        if (visitList == NO_LIST) {
-            visitList = lists.size();
-            lists.push_back({visitFirst,
-                             size(),
-                             {visitMin[0], visitMin[1], visitMin[2]},
-                             {visitMax[0], visitMax[1], visitMax[2]}});
-        }
-        const std::uint64_t number = numberOf(f) - firstPiece;
-        if (number >= pieces.size())
-            pieces.resize(number + 1);
-        pieces[number] = {depth, visitList, cutter,
-                          pieceOf(parent) ? numberOf(parent) - firstPiece : NO_PIECE};
-    }
-    // A visit that broke nothing leaves nothing behind.
-    void endVisit() {
-        if (visitList == NO_LIST)
-            entries.resize(visitFirst);
-    }
-
-private:
-    static constexpr size_t NO_LIST = static_cast<size_t>(-1);
-    struct List {
-        size_t first, count;
-        double min[3], max[3];
-    };
-    static constexpr std::uint64_t NO_PIECE = static_cast<std::uint64_t>(-1);
-    static constexpr std::uint32_t NO_CUTTER = static_cast<std::uint32_t>(-1);
-    struct Piece {
-        int depth = 0;
-        size_t list = NO_LIST;
-        std::uint32_t cutter = NO_CUTTER;
-        std::uint64_t parent = NO_PIECE;
-    };
-
-    static std::uint64_t numberOf(const csgPolygon* f) {
-        return f->getOrderKey() & ((std::uint64_t(1) << csgPolygon::GROUP_SHIFT) - 1);
-    }
-    const Piece* pieceOf(const csgPolygon* f) const {
-        const std::uint64_t number = numberOf(f);
-        if (number < firstPiece || number - firstPiece >= pieces.size())
-            return nullptr;
-        return &pieces[number - firstPiece];
-    }
-    const Piece* pieceAt(std::uint64_t index) const { return index == NO_PIECE ? nullptr : &pieces[index]; }
-    static bool holds(const List& list, const double min[3], const double max[3]) {
-        for (int a = 0; a < 3; ++a)
-            if (!(list.min[a] <= min[a] && max[a] <= list.max[a]))
-                return false;
-        return true;
-    }
-
-    const csgFaceBoxes& near;
-    const std::uint64_t firstPiece;
-    std::vector<std::uint32_t> entries;
-    std::vector<List> lists;
-    std::vector<Piece> pieces;
-    size_t visitFirst = 0;
-    size_t visitList = NO_LIST;
-    double visitMin[3] = {0.0, 0.0, 0.0};
-    double visitMax[3] = {0.0, 0.0, 0.0};
-};
-
-// The stretch of a line that lies in both faces of a crossing pair: the cut
-// one solid's face makes on the other's, with the unit vector along it when
-// it is long enough to have a direction.
-struct CutStretch {
-    Vector3d start;
-    Vector3d end;
-    Vector3d along;
-    bool hasDirection = false;
-};
-
-CutStretch sharedStretch(const csgSegment& own, const csgSegment& other) {
-    const bool otherStartsLater = other.getStartDistance() > own.getStartDistance();
-    const bool otherEndsSooner = other.getEndDistance() < own.getEndDistance();
-    CutStretch s;
-    s.start = otherStartsLater ? other.getStartPosition() : own.getStartPosition();
-    s.end = otherEndsSooner ? other.getEndPosition() : own.getEndPosition();
-    const Vector3d run = s.end - s.start;
-    const double length = run.length();
-    s.hasDirection = length > CSG_TOLERANCE;
-    if (s.hasDirection)
-        s.along = run / length;
-    return s;
-}
-
-// Distance of p from the line through the stretch, signed by the side of the
-// plane with the given normal that p lies on.
-double sideOfStretch(const Vector3d& p, const CutStretch& s, const Vector3d& normal) {
-    if (!s.hasDirection)
-        return 0.0;
-    return (p - s.start).cross(s.along).dot(normal);
-}
-
-bool straddles(const CutStretch& s, const CutStretch& line, const Vector3d& normal) {
-    const double a = sideOfStretch(s.start, line, normal);
-    if (a > CSG_TOLERANCE)
-        return sideOfStretch(s.end, line, normal) < -CSG_TOLERANCE;
-    if (a < -CSG_TOLERANCE)
-        return sideOfStretch(s.end, line, normal) > CSG_TOLERANCE;
-    return false;
-}
-
-// The cuts of one solid's surface on a face of the other meet only at their
-// ends, where two of its faces share an edge, as long as the surface does not
-// pass through itself. Two that cross each other well clear of the tolerance
-// come from faces that pass through each other.
-bool stretchesCross(const CutStretch& s, const CutStretch& t, const Vector3d& normal) {
-    return straddles(s, t, normal) && straddles(t, s, normal);
-}
-
-// The cuts made so far on each face of the other solid, by the face's number,
-// in one list: each cut links to the one made before it on the same face.
-class CutsOnFaces {
-public:
-    explicit CutsOnFaces(size_t faces) : latest(faces, NONE) {}
-
-    bool crossesEarlier(std::uint32_t face, const CutStretch& cut, const Vector3d& normal) const {
-        const Box box(cut);
-        for (std::uint32_t k = latest[face]; k != NONE; k = cuts[k].before)
-            if (cuts[k].box.meets(box) && stretchesCross(cuts[k].stretch, cut, normal))
-                return true;
-        return false;
-    }
-    void add(std::uint32_t face, const CutStretch& cut) {
-        cuts.push_back({cut, Box(cut), latest[face]});
-        latest[face] = static_cast<std::uint32_t>(cuts.size() - 1);
-    }
-
-private:
-    static constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
-    // Two cuts that cross each other clear of the tolerance share a point,
-    // so their boxes, grown by the tolerance, meet: cuts whose boxes do not
-    // are passed over without the side tests.
-    struct Box {
-        double min[3], max[3];
-        explicit Box(const CutStretch& s) {
-            const double from[3] = {s.start.x, s.start.y, s.start.z};
-            const double to[3] = {s.end.x, s.end.y, s.end.z};
-            for (int a = 0; a < 3; ++a) {
-                min[a] = std::min(from[a], to[a]) - CSG_TOLERANCE;
-                max[a] = std::max(from[a], to[a]) + CSG_TOLERANCE;
-            }
-        }
-        bool meets(const Box& o) const {
-            for (int a = 0; a < 3; ++a)
-                if (o.max[a] < min[a] || o.min[a] > max[a])
-                    return false;
-            return true;
-        }
-    };
-    struct Cut {
-        CutStretch stretch;
-        Box box;
-        std::uint32_t before;
-    };
-    std::vector<std::uint32_t> latest;
-    std::vector<Cut> cuts;
-};
 } // namespace
 
 void csgObject::splitFaces(csgObject* other) {
@@ -365,11 +114,11 @@ void csgObject::splitFaces(csgObject* other) {
     planes.reserve(candidates.size());
     for (const csgPolygon* f : candidates)
         planes.emplace_back(f);
-    CandidateLists candidatesOf(near, nextFaceNumber);
+    csgCandidateLists candidatesOf(near, nextFaceNumber);
     // Each face of other's cuts so far, to tell a surface that passes through
     // itself: a crater cut there would break every face it meets along every
     // crossing line, into hundreds of slivers that no classification can sort.
-    CutsOnFaces cutsOn(near.size());
+    csgCutsOnFaces cutsOn(near.size());
     for (size_t groupNumber = 0; groupNumber < groups.size(); ++groupNumber) {
         csgFaceGroup* g = groups[groupNumber].get();
         std::vector<std::uint64_t> nearKeys;
@@ -378,7 +127,7 @@ void csgObject::splitFaces(csgObject* other) {
                 nearKeys.push_back(key);
         const std::uint64_t tailStart =
             static_cast<std::uint64_t>(groupNumber) << csgPolygon::GROUP_SHIFT | nextFaceNumber;
-        NearWalk walk(g, std::move(nearKeys), local ? tailStart : 0);
+        csgNearWalk walk(g, std::move(nearKeys), local ? tailStart : 0);
         // A broken face leaves its slot empty until the group's walk ends:
         // the slots close in one sweep, not the rest of the group moving up
         // at every break. Empty slots lie behind the walk, never ahead of it.
@@ -432,7 +181,7 @@ void csgObject::splitFaces(csgObject* other) {
                     const bool again = candidatesOf.brokeAncestor(f1, f2Number);
                     if (again && goingRound)
                         continue;
-                    const CutStretch cut = sharedStretch(seg1, seg2);
+                    const csgCutStretch cut = csgCutStretch::shared(seg1, seg2);
                     if (cutsOn.crossesEarlier(f2Number, cut, f2->getNormal())) {
                         crossesItself = true;
                         dropEmptySlots(g, firstEmptied);

@@ -8,6 +8,7 @@
 #include "core/Vector3d.h"
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <utility>
 

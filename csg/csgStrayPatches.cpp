@@ -47,11 +47,11 @@ std::vector<size_t> csgStrayPatches::next() {
     return {};
 }
 
-int csgStrayPatches::count(const csgDirectedEdge& e) {
+int csgStrayPatches::count(const csgDirectedEdge& e) const {
     return edges.countOf(e.first, e.second) - changeOf(gone, e);
 }
 
-int csgStrayPatches::excess(const csgDirectedEdge& e) {
+int csgStrayPatches::excess(const csgDirectedEdge& e) const {
     return count(e) - count(reversed(e));
 }
 
@@ -68,11 +68,11 @@ bool csgStrayPatches::crackCornerOn(const csgDirectedEdge& e) const {
     });
 }
 
-bool csgStrayPatches::opens(const csgDirectedEdge& e) {
+bool csgStrayPatches::opens(const csgDirectedEdge& e) const {
     return excess(e) == 0 && crackCornerOn(e);
 }
 
-bool csgStrayPatches::sound(size_t i) {
+bool csgStrayPatches::sound(size_t i) const {
     for (const csgDirectedEdge& e : edgesOf(faces[i]))
         if (excess(e) <= 0 && !pairedWithin(e) && !opens(e))
             return false;
@@ -107,7 +107,7 @@ std::vector<size_t> csgStrayPatches::patchFrom(size_t start) {
     return patch;
 }
 
-bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) {
+bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) const {
     for (const auto& u : used)
         if (count(u.first) - u.second != count(reversed(u.first)) - changeOf(used, reversed(u.first)) &&
             !opens(u.first))

@@ -31,18 +31,18 @@ public:
     std::vector<size_t> next();
 
 private:
-    int count(const csgDirectedEdge& e);
-    int excess(const csgDirectedEdge& e);
+    int count(const csgDirectedEdge& e) const;
+    int excess(const csgDirectedEdge& e) const;
     bool pairedWithin(const csgDirectedEdge& e) const;
     // A corner of the crack lies on the edge, strictly between its ends.
     bool crackCornerOn(const csgDirectedEdge& e) const;
-    bool opens(const csgDirectedEdge& e);
-    bool sound(size_t i);
+    bool opens(const csgDirectedEdge& e) const;
+    bool sound(size_t i) const;
     // Faces with an edge neither overused, nor paired within, nor one it may
     // open leave, until every face left is sound.
     void leaveUnsound();
     std::vector<size_t> patchFrom(size_t start);
-    bool closesWithout(const std::map<csgDirectedEdge, int>& used);
+    bool closesWithout(const std::map<csgDirectedEdge, int>& used) const;
     double areaOf(const std::vector<size_t>& patch) const;
 
     const std::vector<const csgPolygon*>& faces;

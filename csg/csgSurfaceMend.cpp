@@ -32,6 +32,11 @@ const double WELD_DISTANCE = 10 * CSG_TOLERANCE;
 const double MAX_REFILL_WIDTH = 3e-2;
 // A sliver no wider than this along a crack covers nothing.
 const double MAX_FLAT_WIDTH = 10 * CSG_TOLERANCE;
+// The stitch that closes up once the flat slivers have gone breaks the faces
+// on either side of the line at each other's points, and where many cut
+// points lie on it those breaks can pile up new flat slivers: a few rounds
+// take them too.
+const int FLAT_SLIVER_ROUNDS = 3;
 } // namespace
 
 size_t csgSurfaceMend::numFaces() const {
@@ -472,7 +477,7 @@ void csgSurfaceMend::stitchCracks() {
         stitchRounds();
         dropDoubledFaces();
     }
-    if (hasLooseEdges() && dropFlatSlivers()) {
+    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(); ++round) {
         stitchRounds();
         dropDoubledFaces();
     }

@@ -37,7 +37,8 @@
 //      made.
 //   9. dropFlatSlivers, where a crack is still left: slivers with no width
 //      whose corners all lie on the crack, piled along a line where many
-//      crossings meet, go; then passes 2 and 1 again.
+//      crossings meet, go; then passes 2 and 1 again. The stitch can pile up
+//      new ones there, so this runs a few rounds while a crack is left.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge

@@ -28,8 +28,8 @@ const int STITCH_ROUNDS = 4;
 // Corners of unmatched edges closer than this are one point in all but rounding.
 const double WELD_DISTANCE = 10 * CSG_TOLERANCE;
 // Faces no wider than this along a crack are slivers the refill may take out:
-// three hundredths of a unit, still far below what shows on a piece.
-const double MAX_REFILL_WIDTH = 3e-2;
+// four hundredths of a unit, still far below what shows on a piece.
+const double MAX_REFILL_WIDTH = 4e-2;
 // A sliver no wider than this along a crack covers nothing.
 const double MAX_FLAT_WIDTH = 10 * CSG_TOLERANCE;
 // The stitch that closes up once the flat slivers have gone breaks the faces

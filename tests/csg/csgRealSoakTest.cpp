@@ -153,7 +153,7 @@ const NearMiss NEAR_MISSES[] = {
     {"mainland", "mainland_east", 221, 149},  {"twinpeaks", "rock_stack", 250, 61},
     {"archipelago", "isle_b", 245, 76},       {"mainland", "mainland_west", 3715, 45},
     {"mainland", "mainland_east", 3987, 73},  {"archipelago", "isle_a", 4011, 113, 1},
-    {"mainland", "mainland_east", 5404, 186},
+    {"mainland", "mainland_east", 5404, 186}, {"mainland", "mainland_west", 4503, 93},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

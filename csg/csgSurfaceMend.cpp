@@ -90,6 +90,10 @@ std::vector<csgSurfaceMend::FacePlace> csgSurfaceMend::placesNearCut() const {
     return places;
 }
 
+csgEdgeCounts csgSurfaceMend::edgesRoundCut(const std::vector<FacePlace>& places) const {
+    return csgEdgeCounts(places, [this](const csgVertex* v) { return isNearCut(v); });
+}
+
 std::vector<const csgPolygon*> csgSurfaceMend::facesAt(const std::vector<FacePlace>& places) {
     std::vector<const csgPolygon*> faces;
     faces.reserve(places.size());
@@ -138,7 +142,7 @@ void csgSurfaceMend::dropEmptySlotsOf(const std::vector<FacePlace>& places) {
 
 bool csgSurfaceMend::stitchRound() {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     const auto open = [&edges](const csgVertex* from, const csgVertex* to) {
         return edges.counted(from, to) && !edges.counted(to, from);
     };
@@ -266,7 +270,7 @@ void csgSurfaceMend::dropDoubledFaces() {
 // closed surface around are left alone.
 bool csgSurfaceMend::weldCrackCorners() {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     const std::unordered_set<const csgVertex*> loose = edges.crackCorners();
     if (loose.empty())
         return false;
@@ -318,7 +322,7 @@ bool csgSurfaceMend::weldCrackCorners() {
 // used more often than its reverse. Taking it away leaves the strip covered once.
 bool csgSurfaceMend::dropFlaps() {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     return dropFacesWhere(places, [&edges](const csgPolygon* f) {
         const csgVertex* corner[3] = {f->getA(), f->getB(), f->getC()};
         for (int k = 0; k < 3; ++k)
@@ -347,7 +351,7 @@ bool csgSurfaceMend::dropFacesWhere(const std::vector<FacePlace>& places,
 // edges run round it once; a thin enough loop is closed with a fan over it.
 void csgSurfaceMend::fillSlits() {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     std::vector<const csgPolygon*> faces = facesAt(places);
     csgOpenEdges open;
     edges.forEach([&](const csgEdgeCounts::Entry& e) {
@@ -387,7 +391,7 @@ void csgSurfaceMend::fillSlits() {
 // stitch then breaks alike.
 bool csgSurfaceMend::dropFlatSlivers() {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     const std::unordered_set<const csgVertex*> crack = edges.crackCorners();
     return dropFacesWhere(places, [&crack](const csgPolygon* f) {
         return crack.count(f->getA()) && crack.count(f->getB()) && crack.count(f->getC()) &&
@@ -404,7 +408,7 @@ bool csgSurfaceMend::dropFlatSlivers() {
 // edge there used once each way.
 bool csgSurfaceMend::refillCrack() {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     std::vector<const csgPolygon*> faces = facesAt(places);
     const std::unordered_set<const csgVertex*> crack = edges.crackCorners();
     std::vector<std::pair<double, size_t>> thin;
@@ -437,7 +441,7 @@ bool csgSurfaceMend::refillCrack() {
 
 bool csgSurfaceMend::dropStrayPatches(bool openEdges) {
     const std::vector<FacePlace> places = facesNearCut();
-    const csgEdgeCounts edges(places, [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(places);
     std::vector<const csgPolygon*> faces = facesAt(places);
     csgStrayPatches stray(faces, edges, openEdges);
     bool dropped = false;
@@ -493,7 +497,7 @@ void csgSurfaceMend::stitchRounds() {
 bool csgSurfaceMend::hasLooseEdges() const {
     if (settledAt == changes)
         return overusedWhenSettled;
-    const csgEdgeCounts edges(facesNearCut(), [this](const csgVertex* v) { return isNearCut(v); });
+    const csgEdgeCounts edges = edgesRoundCut(facesNearCut());
     return edges.any(
         [&edges](const csgEdgeCounts::Entry& e) { return e.count > 1 || !edges.counted(e.to, e.from); });
 }

@@ -57,6 +57,7 @@
 #include <memory>
 #include <vector>
 
+class csgEdgeCounts;
 class csgPolygon;
 class csgVertex;
 
@@ -99,6 +100,8 @@ private:
     std::vector<FacePlace> facesNearCut() const;
     std::vector<FacePlace> placesNearCut() const;
     static std::vector<const csgPolygon*> facesAt(const std::vector<FacePlace>& places);
+    // How often each edge of the places is used, counted where it has a corner round the cut.
+    csgEdgeCounts edgesRoundCut(const std::vector<FacePlace>& places) const;
     void dropEmptySlotsOf(const std::vector<FacePlace>& places);
     // Removes the faces of places that doomed picks; true when it took any.
     bool dropFacesWhere(const std::vector<FacePlace>& places,

@@ -85,7 +85,10 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   crater;
 // - a pile of slivers with no width from both sides along a line where many
 //   crossings met;
-// - a sliver 0.025 wide along a crack, over what the last mend took out.
+// - a sliver 0.025 wide along a crack, over what the last mend took out;
+// - slivers with no width that the stitch piled up again on such a line once
+//   the first pile had gone;
+// - a fin 0.037 wide, a sliver from each side along one long edge.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;

@@ -199,6 +199,12 @@ private:
                           const csgRayTarget* rays, std::vector<int>* answers = nullptr);
     void recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
                           const csgRayTarget* rays, const std::vector<int>& answers);
+    // Each face of the list that reaches into reach (every one where reach is
+    // null), slivers aside, takes its own ray's answer where it can tell.
+    void recheckFaces(const csgObject* other, const std::vector<csgPolygon*>& faces, const csgRayTarget* rays,
+                      const std::vector<int>& answers, const csgBound* reach);
+    bool spreadLeaked(const csgObject* other, const std::vector<csgPolygon*>& faces, const csgRayTarget* rays,
+                      const std::vector<int>& answers) const;
     void removeClassifiedFaces(const std::vector<csgPolygon*>& faces);
     csgPolygon* copyFace(const csgPolygon* src);
     void copyInsideFaces(csgObject* other);

@@ -35,6 +35,24 @@ uint32_t now() {
     Timer* timer = g_moduleManager ? g_moduleManager->getTimer() : nullptr;
     return timer ? timer->getTime() : 0;
 }
+
+// Round a cut point the cut parts the crater's faces into both sides; a
+// point whose faces all took one side is where a leaked spread shows.
+bool oneSided(const csgVertex* v) {
+    bool inside = false, outside = false;
+    for (const csgPolygon* f : v->faces) {
+        inside = inside || f->getStatus() == INSIDE;
+        outside = outside || f->getStatus() == OUTSIDE;
+    }
+    return !(inside && outside);
+}
+
+bool onOneSidedCutPoint(const csgPolygon* f) {
+    for (const csgVertex* v : {f->getA(), f->getB(), f->getC()})
+        if (v->status == BOUNDARY && oneSided(v))
+            return true;
+    return false;
+}
 } // namespace
 
 // The whole-solid path of the difference walks every face for every ray, as
@@ -49,9 +67,38 @@ std::unique_ptr<csgRayTarget> csgObject::layOutForRays(const csgObject* other) c
     return std::make_unique<csgRayTarget>(*other, nullptr);
 }
 
+// The crater's faces take their side by the same spread, and it can leak the
+// same way: where a crater edge that the terrain's surface crosses comes out
+// unbroken, the answer of the crater's outside covers its inside too, and the
+// walls of the hole are never laid. Round a cut point whose faces all took
+// one side, a face whose own ray, asked without a nudge, disagrees with the
+// side it was given shows the leak; then every face asks its own ray.
 void csgObject::classifyFaces(const csgObject* other) {
     const std::unique_ptr<csgRayTarget> rays = layOutForRays(other);
-    classifyFaceList(other, allFaces(), false, rays.get());
+    const std::vector<csgPolygon*> faces = allFaces();
+    std::vector<int> answers;
+    classifyFaceList(other, faces, false, rays.get(), &answers);
+    if (spreadLeaked(other, faces, rays.get(), answers))
+        recheckFaces(other, faces, rays.get(), answers, nullptr);
+}
+
+bool csgObject::spreadLeaked(const csgObject* other, const std::vector<csgPolygon*>& faces,
+                             const csgRayTarget* rays, const std::vector<int>& answers) const {
+    // Nearly every cut has none: its cut points are looked at once first.
+    if (std::none_of(vertices.begin(), vertices.end(),
+                     [](const csgVertex* v) { return v->status == BOUNDARY && oneSided(v); }))
+        return false;
+    for (size_t k = 0; k < faces.size(); ++k) {
+        const csgPolygon* face = faces[k];
+        const int given = face->getStatus();
+        if (answers[k] != NO_CLEAN_RAY || (given != INSIDE && given != OUTSIDE) ||
+            !onOneSidedCutPoint(face) || face->isSliver())
+            continue;
+        const int own = face->unnudgedRayAnswer(other, rays);
+        if ((own == INSIDE || own == OUTSIDE) && own != given)
+            return true;
+    }
+    return false;
 }
 
 std::vector<csgPolygon*> csgObject::allFaces() const {
@@ -163,11 +210,16 @@ void csgObject::classifyFaceList(const csgObject* other, const std::vector<csgPo
 // stands only where the ray cannot tell (it grazes the face it meets).
 void csgObject::recheckNearFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
                                  const csgRayTarget* rays, const std::vector<int>& answers) {
-    if (!other->bound)
-        return;
+    if (other->bound)
+        recheckFaces(other, faces, rays, answers, other->bound.get());
+}
+
+void csgObject::recheckFaces(const csgObject* other, const std::vector<csgPolygon*>& faces,
+                             const csgRayTarget* rays, const std::vector<int>& answers,
+                             const csgBound* reach) {
     for (size_t k = 0; k < faces.size(); ++k) {
         csgPolygon* face = faces[k];
-        if (!face->getBound()->overlap(other->bound.get()) || face->isSliver())
+        if ((reach && !face->getBound()->overlap(reach)) || face->isSliver())
             continue;
         bool nudged = false;
         const int answer = answers[k] != NO_CLEAN_RAY ? answers[k] : face->rayAnswer(other, rays, &nudged);

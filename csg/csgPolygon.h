@@ -58,6 +58,10 @@ public:
     // ray had to be nudged off a plane, which draws on the random numbers:
     // an answer found without a nudge is the same every time it is asked.
     int rayAnswer(const csgObject* other, const csgRayTarget* target, bool* nudged) const;
+    // The answer of the ray's first pass, UNKNOWN where that pass lay in a
+    // plane and would need a nudge: it draws no random numbers, so asking it
+    // changes nothing that comes after.
+    int unnudgedRayAnswer(const csgObject* other, const csgRayTarget* target) const;
 
     csgVertex* getA() const { return a; }
     csgVertex* getB() const { return b; }

@@ -38,10 +38,27 @@ struct RayHit {
     double distance = 0.0;
 };
 
+// The side of the other solid the ray's start lies on, from the face it met
+// first: none met, outside; UNKNOWN where it only grazes that face.
+int sideFound(const csgLine& ray, const RayHit& hit) {
+    if (!hit.face)
+        return OUTSIDE;
+    const double dot = hit.face->getNormal().dot(ray.getDirection());
+    const bool inPlane = std::fabs(hit.distance) < CSG_EPSILON;
+    if (dot > CSG_EPSILON)
+        return inPlane ? SAME : INSIDE;
+    if (dot < -CSG_EPSILON)
+        return inPlane ? OPPOSITE : OUTSIDE;
+    return UNKNOWN;
+}
+
+// What a pass does on finding that the ray lies in a face's plane: nudge the
+// ray and decide nothing, pass the face over, or only decide nothing.
+enum class InPlane { NUDGE, IGNORE, GIVE_UP };
+
 // One pass over the other solid. Returns false when the ray turned out to lie
-// in a face's plane and was nudged, so the pass decides nothing. With
-// ignoreInPlane such faces are passed over instead.
-bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* hit) {
+// in a face's plane, so the pass decides nothing.
+bool castRay(csgLine& ray, const csgObject* other, InPlane inPlane, RayHit* hit) {
     hit->face = nullptr;
     hit->distance = static_cast<double>(3.4e38f);
     bool clean = true;
@@ -56,9 +73,10 @@ bool castRay(csgLine& ray, const csgObject* other, bool ignoreInPlane, RayHit* h
             const double distance = ray.signedDistance(p);
             const bool atStart = std::fabs(distance) < CSG_EPSILON;
             if (atStart && std::fabs(dot) < CSG_EPSILON) {
-                if (ignoreInPlane)
+                if (inPlane == InPlane::IGNORE)
                     continue;
-                ray.perturbDirection();
+                if (inPlane == InPlane::NUDGE)
+                    ray.perturbDirection();
                 clean = false;
                 break;
             }
@@ -250,23 +268,22 @@ int csgPolygon::rayAnswer(const csgObject* other, const csgRayTarget* target, bo
     bool clean = false;
     int pass = 0;
     for (; pass < MAX_RAY_PASSES && !clean; ++pass)
-        clean = (target && QuickPass(ray).run(*target, &hit)) || castRay(ray, other, false, &hit);
+        clean = (target && QuickPass(ray).run(*target, &hit)) || castRay(ray, other, InPlane::NUDGE, &hit);
     // Only a pass that ended unclean nudged the ray.
     *nudged = pass > 1 || !clean;
     // Still lying in some plane after every nudge: decide with the faces the
     // ray does cross rather than not at all.
     if (!clean)
-        castRay(ray, other, true, &hit);
+        castRay(ray, other, InPlane::IGNORE, &hit);
+    return sideFound(ray, hit);
+}
 
-    if (!hit.face)
-        return OUTSIDE;
-    const double dot = hit.face->getNormal().dot(ray.getDirection());
-    const bool inPlane = std::fabs(hit.distance) < CSG_EPSILON;
-    if (dot > CSG_EPSILON)
-        return inPlane ? SAME : INSIDE;
-    if (dot < -CSG_EPSILON)
-        return inPlane ? OPPOSITE : OUTSIDE;
-    return UNKNOWN;
+int csgPolygon::unnudgedRayAnswer(const csgObject* other, const csgRayTarget* target) const {
+    csgLine ray(n, (a->position + b->position + c->position) / 3.0);
+    RayHit hit;
+    const bool clean =
+        target ? QuickPass(ray).run(*target, &hit) : castRay(ray, other, InPlane::GIVE_UP, &hit);
+    return clean ? sideFound(ray, hit) : UNKNOWN;
 }
 
 void csgPolygon::rayTraceClassify(const csgObject* other, const csgRayTarget* target) {

@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 csgStrayPatches::csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges,
-                                 bool openEdges)
-    : faces(faces), edges(edges), inPatch(faces.size(), 0), seen(faces.size(), 0) {
-    if (openEdges)
+                                 Kind kind)
+    : faces(faces), edges(edges), kind(kind), inPatch(faces.size(), 0), seen(faces.size(), 0) {
+    if (kind == Kind::OPENING)
         edges.forEach([this](const csgEdgeCounts::Entry& e) {
             if (excess({e.from, e.to}) != 0) {
                 crackCorners.insert(e.from);
@@ -22,10 +23,10 @@ csgStrayPatches::csgStrayPatches(const std::vector<const csgPolygon*>& faces, co
         if (std::none_of(three.begin(), three.end(),
                          [this](const csgDirectedEdge& e) { return excess(e) != 0; }))
             continue;
-        inPatch[i] = 1;
-        for (const csgDirectedEdge& e : three)
-            users[e].push_back(i);
+        takeIn(i);
     }
+    if (kind == Kind::FLAT_COVER)
+        takeInNeighbours();
     leaveUnsound();
 }
 
@@ -38,7 +39,7 @@ std::vector<size_t> csgStrayPatches::next() {
         for (size_t i : patch)
             for (const csgDirectedEdge& e : edgesOf(faces[i]))
                 ++used[e];
-        if (!closesWithout(used) || areaOf(patch) > MAX_PATCH_AREA)
+        if (!closesWithout(used) || !mayGo(patch))
             continue;
         for (const auto& u : used)
             gone[u.first] += u.second;
@@ -99,12 +100,31 @@ std::vector<size_t> csgStrayPatches::patchFrom(size_t start) {
             if (found == users.end())
                 continue;
             for (size_t j : found->second)
-                if (inPatch[j] && !seen[j]) {
+                if (inPatch[j] && !seen[j] && joins(start, j)) {
                     seen[j] = 1;
                     patch.push_back(j);
                 }
         }
     return patch;
+}
+
+void csgStrayPatches::takeIn(size_t i) {
+    inPatch[i] = 1;
+    for (const csgDirectedEdge& e : edgesOf(faces[i]))
+        users[e].push_back(i);
+}
+
+void csgStrayPatches::takeInNeighbours() {
+    std::vector<size_t> beside;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const std::array<csgDirectedEdge, 3> three = edgesOf(faces[i]);
+        if (!inPatch[i] && std::any_of(three.begin(), three.end(), [this](const csgDirectedEdge& e) {
+                return users.count(e) != 0 || users.count(reversed(e)) != 0;
+            }))
+            beside.push_back(i);
+    }
+    for (size_t i : beside)
+        takeIn(i);
 }
 
 bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) const {
@@ -115,9 +135,33 @@ bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) 
     return true;
 }
 
+bool csgStrayPatches::mayGo(const std::vector<size_t>& patch) const {
+    return kind == Kind::FLAT_COVER ? coversNothing(patch) : areaOf(patch) <= MAX_PATCH_AREA;
+}
+
 double csgStrayPatches::areaOf(const std::vector<size_t>& patch) const {
     double area = 0.0;
     for (size_t i : patch)
         area += faces[i]->getArea();
     return area;
+}
+
+bool csgStrayPatches::joins(size_t start, size_t i) const {
+    if (kind != Kind::FLAT_COVER)
+        return true;
+    const csgPolygon* plane = faces[start];
+    const csgPolygon* f = faces[i];
+    const std::array<const csgVertex*, 3> corners{f->getA(), f->getB(), f->getC()};
+    return std::all_of(corners.begin(), corners.end(),
+                       [plane](const csgVertex* v) { return std::abs(plane->distance(v)) <= CSG_TOLERANCE; });
+}
+
+bool csgStrayPatches::coversNothing(const std::vector<size_t>& patch) const {
+    Vector3d sum(0.0, 0.0, 0.0);
+    for (size_t i : patch) {
+        const csgPolygon* f = faces[i];
+        const Vector3d& a = f->getA()->position;
+        sum += (f->getB()->position - a).cross(f->getC()->position - a);
+    }
+    return 0.5 * sum.length() <= MAX_SLIT_AREA;
 }

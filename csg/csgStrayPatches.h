@@ -8,6 +8,12 @@
 // covers no more than MAX_PATCH_AREA. Asked to open edges, a patch may also
 // take a matched edge on which a corner of the crack lies: the patch gone, the
 // edge is open there, and the stitch breaks the face beyond at that corner.
+// Asked for flat covers, it looks for faces lying over the same ground both
+// ways round, of any size: a fan round a cut point and the face turned over on
+// it, whose outer edges meet but for a corner on one of them. Such a patch
+// holds no volume, so it goes however much it covers; but some of its faces
+// have only matched edges, so the faces beside those with an unmatched one
+// are looked at too, and a patch grows only in its first face's plane.
 // It borrows the face list and the edge counts handed to it.
 #pragma once
 
@@ -24,7 +30,9 @@ class csgVertex;
 
 class csgStrayPatches {
 public:
-    csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges, bool openEdges);
+    enum class Kind { SMALL, OPENING, FLAT_COVER };
+
+    csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges, Kind kind);
 
     // The next patch, in the faces' order, that can go, as indexes into the
     // faces; empty when there is none. Its edges count as gone from then on.
@@ -42,11 +50,21 @@ private:
     // open leave, until every face left is sound.
     void leaveUnsound();
     std::vector<size_t> patchFrom(size_t start);
+    void takeIn(size_t i);
+    // The faces sharing an edge, either way round, with one taken in.
+    void takeInNeighbours();
     bool closesWithout(const std::map<csgDirectedEdge, int>& used) const;
+    bool mayGo(const std::vector<size_t>& patch) const;
     double areaOf(const std::vector<size_t>& patch) const;
+    // Whether face i may join the patch grown from start: a flat cover's
+    // faces lie in its first face's plane.
+    bool joins(size_t start, size_t i) const;
+    // The faces' areas cancel: grown in one plane, it covers nothing.
+    bool coversNothing(const std::vector<size_t>& patch) const;
 
     const std::vector<const csgPolygon*>& faces;
     const csgEdgeCounts& edges;
+    const Kind kind;
     std::vector<char> inPatch, seen;
     std::map<csgDirectedEdge, std::vector<size_t>> users;
     std::map<csgDirectedEdge, int> gone;

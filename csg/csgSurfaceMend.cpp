@@ -439,11 +439,11 @@ bool csgSurfaceMend::refillCrack() {
     return false;
 }
 
-bool csgSurfaceMend::dropStrayPatches(bool openEdges) {
+bool csgSurfaceMend::dropStrayPatches(csgStrayPatches::Kind kind) {
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);
     std::vector<const csgPolygon*> faces = facesAt(places);
-    csgStrayPatches stray(faces, edges, openEdges);
+    csgStrayPatches stray(faces, edges, kind);
     bool dropped = false;
     for (std::vector<size_t> patch = stray.next(); !patch.empty(); patch = stray.next()) {
         for (size_t i : patch)
@@ -472,16 +472,24 @@ void csgSurfaceMend::stitchCracks() {
     if (hasLooseEdges() && !surface.faceGroups().empty())
         fillSlits();
     if (hasLooseEdges())
-        dropStrayPatches(false);
+        dropStrayPatches(csgStrayPatches::Kind::SMALL);
     if (hasLooseEdges())
         refillCrack();
-    // Last, patches that leave an edge open where the stitch can close it.
+    // Then patches that leave an edge open where the stitch can close it.
     // A face broken there can lay a piece on another face turned over.
-    if (hasLooseEdges() && dropStrayPatches(true)) {
+    if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::OPENING)) {
         stitchRounds();
         dropDoubledFaces();
     }
     for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(); ++round) {
+        stitchRounds();
+        dropDoubledFaces();
+    }
+    // The stitch after the flat slivers can leave a slit of its own.
+    if (hasLooseEdges() && !surface.faceGroups().empty())
+        fillSlits();
+    // Last, faces lying over the same ground both ways round, however large.
+    if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::FLAT_COVER)) {
         stitchRounds();
         dropDoubledFaces();
     }

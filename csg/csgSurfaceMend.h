@@ -39,6 +39,11 @@
 //      whose corners all lie on the crack, piled along a line where many
 //      crossings meet, go; then passes 2 and 1 again. The stitch can pile up
 //      new ones there, so this runs a few rounds while a crack is left.
+//  10. fillSlits again, where a crack is still left: the stitch after the
+//      flat slivers can leave a slit between slivers along their line.
+//  11. dropStrayPatches last, where a crack is still left: faces lying over
+//      the same ground both ways round, flat and of any size, whose going
+//      closes the surface there, go; then passes 2 and 1 again.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -51,6 +56,7 @@
 
 #include "core/Vector2d.h"
 #include "csg/csgFaceGroup.h"
+#include "csg/csgStrayPatches.h"
 
 #include <cstddef>
 #include <functional>
@@ -122,9 +128,7 @@ private:
     bool weldCrackCorners();
     bool dropFlaps();
     void fillSlits();
-    // openEdges: a patch may also leave open a matched edge that a corner of
-    // the crack lies on, for the stitch to close.
-    bool dropStrayPatches(bool openEdges);
+    bool dropStrayPatches(csgStrayPatches::Kind kind);
     bool refillCrack();
     bool dropFlatSlivers();
 

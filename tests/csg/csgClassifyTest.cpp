@@ -129,14 +129,21 @@ TEST_F(csgRay, AnAbandonedPassDecidesNothing) {
 // The recheck of the faces near a crater takes a ray's answer from the first
 // classification instead of asking again only where the ray needed no nudge:
 // a nudge draws on the random numbers, which the second ray must draw again.
+// The crater's look for a leaked spread asks without a nudge, so that looking
+// changes nothing that comes after.
 TEST_F(csgRay, ARayTellsWhetherItWasNudgedAndOnlyThenDrawsRandomNumbers) {
     const std::vector<Vector3d> corner = {Vector3d(0, 5, 0), Vector3d(0, 5, -1), Vector3d(-1, 5, 0)};
     const std::vector<Vector3d> inPlane = {Vector3d(0, -1, 1), Vector3d(0, -1, 2), Vector3d(0, 1, 1.5)};
+    // The first pass alone, asked without a nudge, gives no answer where it
+    // lay in a plane, and never draws.
     const struct {
         std::vector<std::vector<Vector3d>> other;
         int answer;
         bool nudged;
-    } cases[] = {{{corner, inPlane}, OUTSIDE, true}, {{corner}, INSIDE, false}, {{}, OUTSIDE, false}};
+        int unnudged;
+    } cases[] = {{{corner, inPlane}, OUTSIDE, true, UNKNOWN},
+                 {{corner}, INSIDE, false, INSIDE},
+                 {{}, OUTSIDE, false, OUTSIDE}};
     for (const auto& c : cases) {
         csgObject other;
         ASSERT_TRUE(other.load(writeCsg(dir.path(), "other", groupsText(c.other))));
@@ -149,6 +156,9 @@ TEST_F(csgRay, ARayTellsWhetherItWasNudgedAndOnlyThenDrawsRandomNumbers) {
         EXPECT_EQ(nudged, c.nudged);
         EXPECT_EQ(crtRand() != untouched, c.nudged);
         EXPECT_EQ(face.getStatus(), SAME); // asking leaves the status alone
+        crtSrand(7);
+        EXPECT_EQ(face.unnudgedRayAnswer(&other, nullptr), c.unnudged);
+        EXPECT_EQ(crtRand(), untouched);
     }
 }
 

@@ -88,7 +88,14 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - a sliver 0.025 wide along a crack, over what the last mend took out;
 // - slivers with no width that the stitch piled up again on such a line once
 //   the first pile had gone;
-// - a fin 0.037 wide, a sliver from each side along one long edge.
+// - a fin 0.037 wide, a sliver from each side along one long edge;
+// - twice, a fin of no volume hanging off the surface, a fan round a cut
+//   point and a face turned over on it, larger than a stray patch;
+// - a crater edge left whole through the terrain by a shotgun blast's cut,
+//   which spread the answer of the crater's outside over its inside, so the
+//   walls of the hole were never laid;
+// - a slit that the stitch after the slivers with no width left between two
+//   of them along their line.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -157,6 +164,8 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_b", 245, 76},       {"mainland", "mainland_west", 3715, 45},
     {"mainland", "mainland_east", 3987, 73},  {"archipelago", "isle_a", 4011, 113, 1},
     {"mainland", "mainland_east", 5404, 186}, {"mainland", "mainland_west", 4503, 93},
+    {"archipelago", "rock_stack", 4552, 53},  {"archipelago", "isle_a", 4563, 148, 1},
+    {"archipelago", "isle_b", 4627, 17, 1},   {"mainland", "mainland_west", 4701, 138},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

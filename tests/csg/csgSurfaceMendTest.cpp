@@ -99,9 +99,11 @@ void mend(HandMadeSurface* surface) {
 struct Tetrahedron {
     csgVertex *u, *v, *p, *q;
 };
+Tetrahedron tetrahedronCorners(HandMadeSurface* s) {
+    return {s->vertex(0, 0, 0), s->vertex(3, 0, 0), s->vertex(1.5, 0, 2.5), s->vertex(1.5, 2.5, 1)};
+}
 Tetrahedron tetrahedronSides(HandMadeSurface* s) {
-    const Tetrahedron t{s->vertex(0, 0, 0), s->vertex(3, 0, 0), s->vertex(1.5, 0, 2.5),
-                        s->vertex(1.5, 2.5, 1)};
+    const Tetrahedron t = tetrahedronCorners(s);
     s->face(t.v, t.u, t.q);
     s->face(t.p, t.v, t.q);
     s->face(t.u, t.p, t.q);
@@ -200,10 +202,8 @@ TEST(csgSurfaceMend, FansASlitRoundAFaceHangingOverIt) {
 // edges round a hole are a face lost, and the fan over the loop lays it again.
 TEST(csgSurfaceMend, LaysAgainAFaceLostWithACornerCutInTwo) {
     HandMadeSurface s;
-    csgVertex* u = s.vertex(0, 0, 0);
-    csgVertex* v = s.vertex(3, 0, 0);
-    csgVertex* p = s.vertex(1.5, 0, 2.5);
-    csgVertex* q = s.vertex(1.5, 2.5, 1);
+    const Tetrahedron t = tetrahedronCorners(&s);
+    csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
     csgVertex* nearU = s.vertex(4e-4, 0, -1e-4);
     s.face(p, v, q);
     s.face(u, p, q);
@@ -217,4 +217,37 @@ TEST(csgSurfaceMend, LaysAgainAFaceLostWithACornerCutInTwo) {
         if (f->getA()->position.y == 0 && f->getB()->position.y == 0 && f->getC()->position.y == 0)
             laid += f->getArea();
     EXPECT_NEAR(laid, 0.5 * 3 * 2.5 + 0.5 * 3 * 1e-4, 1e-12);
+}
+
+// A fin of no volume hanging off an edge of the surface: a fan round a point
+// and a face turned over on it, lying over the same ground both ways round.
+// The fan's outer edge along the surface's edge is broken at m, where the
+// surface's own faces meet, so the fin's long edge is open and the two
+// beside it are used twice. It covers far more than a stray patch may, but
+// it holds nothing, so it goes whole.
+TEST(csgSurfaceMend, TakesAwayAFinLyingOverItselfWhateverItCovers) {
+    HandMadeSurface s;
+    // A tetrahedron whose edge from u to v is broken at m on both sides.
+    const Tetrahedron t = tetrahedronCorners(&s);
+    csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
+    csgVertex* m = s.vertex(1.5, 0, 0);
+    s.face(v, m, q);
+    s.face(m, u, q);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    s.face(u, m, p);
+    s.face(m, v, p);
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    // The fin over u, v, w, in a plane of its own.
+    csgVertex* w = s.vertex(1.5, -1.5, -1.5);
+    csgVertex* c = s.vertex(1.5, -0.5, -0.5);
+    s.face(c, u, m);
+    s.face(c, m, v);
+    s.face(c, v, w);
+    s.face(c, w, u);
+    s.face(u, w, v);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
 }

@@ -30,6 +30,8 @@ class csgVertex;
 
 class csgStrayPatches {
 public:
+    // Small patches; small ones that may also open an edge for the stitch;
+    // flat covers of any size.
     enum class Kind { SMALL, OPENING, FLAT_COVER };
 
     csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges, Kind kind);

@@ -201,7 +201,14 @@ void csgObject::splitFaces(csgObject* other) {
                         // The break only reproduced the face: keep one of
                         // the two at index i and go on with the next f2.
                         // The last face of the group broken into itself
-                        // alone gives way to its copy.
+                        // alone gives way to its copy. Any other piece of
+                        // such a break is a sliver along the face's edge,
+                        // between a corner and a cut point a few tolerances
+                        // from it; kept beside the face it would cover that
+                        // ground twice, and the next face of the other solid
+                        // to meet it would break it again, and its pieces
+                        // again, until the split's budget ran out. So it
+                        // goes too.
                         if (i + 1 == sizeBefore && g->size() == sizeBefore + 1) {
                             (*g)[i] = g->back();
                             g->pop_back();
@@ -210,8 +217,10 @@ void csgObject::splitFaces(csgObject* other) {
                             visited = PlaneOfFace(f1);
                         } else {
                             (*g)[i] = f1;
-                            removeFace(g->back());
-                            g->pop_back();
+                            while (g->size() > sizeBefore) {
+                                removeFace(g->back());
+                                g->pop_back();
+                            }
                         }
                     } else {
                         destroyFace(f1);

@@ -95,7 +95,11 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   which spread the answer of the crater's outside over its inside, so the
 //   walls of the hole were never laid;
 // - a slit that the stitch after the slivers with no width left between two
-//   of them along their line.
+//   of them along their line;
+// - a cut point a little over a tolerance from a crater face's corner: each
+//   break of the face there gave the face again and a sliver beside it, and
+//   the slivers were broken again, for minutes, until the split's budget ran
+//   out.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -166,6 +170,7 @@ const NearMiss NEAR_MISSES[] = {
     {"mainland", "mainland_east", 5404, 186}, {"mainland", "mainland_west", 4503, 93},
     {"archipelago", "rock_stack", 4552, 53},  {"archipelago", "isle_a", 4563, 148, 1},
     {"archipelago", "isle_b", 4627, 17, 1},   {"mainland", "mainland_west", 4701, 138},
+    {"archipelago", "isle_a", 4792, 69},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -349,7 +349,10 @@ bool csgSurfaceMend::dropFacesWhere(const std::vector<FacePlace>& places,
 
 // The opposite near-miss: a strip that neither side covered. Its unmatched
 // edges run round it once; a thin enough loop is closed with a fan over it.
+// The fans go into the first group, so a surface without one is left alone.
 void csgSurfaceMend::fillSlits() {
+    if (surface.faceGroups().empty())
+        return;
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);
     std::vector<const csgPolygon*> faces = facesAt(places);
@@ -469,7 +472,7 @@ void csgSurfaceMend::stitchCracks() {
     }
     if (dropFlaps())
         dropDoubledFaces();
-    if (hasLooseEdges() && !surface.faceGroups().empty())
+    if (hasLooseEdges())
         fillSlits();
     if (hasLooseEdges())
         dropStrayPatches(csgStrayPatches::Kind::SMALL);
@@ -477,22 +480,21 @@ void csgSurfaceMend::stitchCracks() {
         refillCrack();
     // Then patches that leave an edge open where the stitch can close it.
     // A face broken there can lay a piece on another face turned over.
-    if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::OPENING)) {
-        stitchRounds();
-        dropDoubledFaces();
-    }
-    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(); ++round) {
-        stitchRounds();
-        dropDoubledFaces();
-    }
+    if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::OPENING))
+        stitchAgain();
+    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(); ++round)
+        stitchAgain();
     // The stitch after the flat slivers can leave a slit of its own.
-    if (hasLooseEdges() && !surface.faceGroups().empty())
+    if (hasLooseEdges())
         fillSlits();
     // Last, faces lying over the same ground both ways round, however large.
-    if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::FLAT_COVER)) {
-        stitchRounds();
-        dropDoubledFaces();
-    }
+    if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::FLAT_COVER))
+        stitchAgain();
+}
+
+void csgSurfaceMend::stitchAgain() {
+    stitchRounds();
+    dropDoubledFaces();
 }
 
 void csgSurfaceMend::stitchRounds() {

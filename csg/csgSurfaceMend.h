@@ -124,6 +124,9 @@ private:
     void dropDoubledFaces();
     bool stitchRound();
     void stitchRounds();
+    // Passes 2 and 1 again, after a mend that took faces out: the stitch, and
+    // the twins its breaks can lay on faces turned over.
+    void stitchAgain();
     bool hasLooseEdges() const;
     bool weldCrackCorners();
     bool dropFlaps();

@@ -10,6 +10,7 @@
 #include "csg/csgFaceBoxes.h"
 #include "csg/csgLine.h"
 #include "csg/csgNearWalk.h"
+#include "csg/csgPiece.h"
 #include "csg/csgPolygon.h"
 #include "csg/csgSegment.h"
 #include "csg/csgVertex.h"
@@ -241,6 +242,27 @@ int rankOf(int type) {
     return type == VERTEX ? 0 : (type == EDGE ? 1 : 2);
 }
 
+// Whether p lies on the line of one of the face's edges, as a break would
+// see it: the piece over that edge and p would be too flat to keep.
+bool onAnEdgeLine(const csgPolygon* face, const Vector3d& p) {
+    const Vector3d& a = face->getA()->position;
+    const Vector3d& b = face->getB()->position;
+    const Vector3d& c = face->getC()->position;
+    return isFlat(a, b, p) || isFlat(b, c, p) || isFlat(c, a, p);
+}
+
+// The other solid's end, where the cut stops short of this face's own end,
+// lies inside the face as a rule. It can lie on the line of one of the
+// face's edges all the same, on the edge or just past a corner: a cut point
+// the first split made where an edge of this face's solid crossed the other
+// solid, a few tolerances from the corner this face's cut ends at. Taken for
+// a point inside, the break's piece over that edge and the point has no
+// area, the break is refused, and the cut is missing from the face: the sides
+// spread into each other across it. So there the cut runs on to the face's
+// own end, and the stitch joins the other's point to the edge.
+bool stopsShortInside(const csgPolygon* face, int middleType, const Vector3d& otherEnd) {
+    return middleType != FACE || !onAnEdgeLine(face, otherEnd);
+}
 } // namespace
 
 void csgObject::splitFace(csgFaceGroup* group, int index, const csgSegment* own, const csgSegment* other) {
@@ -248,13 +270,16 @@ void csgObject::splitFace(csgFaceGroup* group, int index, const csgSegment* own,
 
     CutEnd start{own->getStartPosition(), own->getStartDistance(), own->getStartType(),
                  own->getStartVertex()};
-    if (own->getStartDistance() + CSG_TOLERANCE < other->getStartDistance()) {
+    const csgPolygon* face = (*group)[index];
+    if (own->getStartDistance() + CSG_TOLERANCE < other->getStartDistance() &&
+        stopsShortInside(face, middleType, other->getStartPosition())) {
         start.position = other->getStartPosition();
         start.distance = other->getStartDistance();
         start.type = middleType;
     }
     CutEnd end{own->getEndPosition(), own->getEndDistance(), own->getEndType(), own->getEndVertex()};
-    if (own->getEndDistance() - CSG_TOLERANCE > other->getEndDistance()) {
+    if (own->getEndDistance() - CSG_TOLERANCE > other->getEndDistance() &&
+        stopsShortInside(face, middleType, other->getEndPosition())) {
         end.position = other->getEndPosition();
         end.distance = other->getEndDistance();
         end.type = middleType;

@@ -462,6 +462,49 @@ TEST_F(csgSplit, APieceWithoutAreaIsLeftOutAndTheFaceStillBreaks) {
     EXPECT_NEAR(totalArea(*t), area, 1e-5);
 }
 
+// The other solid's cut ends at g, a point of its own 3e-5 from the corner
+// the face's own cut runs to, which lies within the tolerance of the other
+// plane: g lies on an edge beside that corner, or on the line of an edge
+// just past an obtuse one. Taken for a point inside the face, g made a piece
+// of the break a line, the break was refused and the cut was missing from
+// the face: no piece may lie across the cut from v to the corner.
+TEST_F(csgSplit, ACutEndingOnTheLineOfAnEdgeNearACornerStillBreaksTheFace) {
+    const struct {
+        const char* name;
+        Vector3d a, b, c, v, corner, g;
+    } cases[] = {
+        {"on the edge beside it", Vector3d(0, 0, 0), Vector3d(2, 0, 0), Vector3d(0, 2, 0),
+         Vector3d(0, 1.5, 0), Vector3d(2, 0, 0),
+         Vector3d(2, 0, 0) + Vector3d(-1, 1, 0) * (3e-5 / std::sqrt(2.0))},
+        {"past an obtuse corner", Vector3d(0, 0, 0), Vector3d(4, 0, 0), Vector3d(1, 0.1, 0),
+         Vector3d(3, 0, 0), Vector3d(1, 0.1, 0),
+         Vector3d(1, 0.1, 0) + Vector3d(1, 0.1, 0) * (3e-5 / std::sqrt(1.01))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = solid(facesText({c.a, c.b, c.c}, {{0, 1, 2}}));
+        const double area = (*t->getGroup(0))[0]->getArea();
+        const Vector3d far = c.g + (c.v - c.g) * 2.0;
+        auto cutter = solid(facesText({c.g, far + Vector3d(0, 0, 1), far - Vector3d(0, 0, 1)}, {{0, 1, 2}}));
+        splitBy(t.get(), cutter.get());
+        const csgVertex* cut = vertexAt(*t, c.v);
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->status, BOUNDARY);
+        // The side of the cut line, in units of length.
+        const Vector3d across = Vector3d(0, 0, 1).cross(c.corner - c.v) * (1.0 / (c.corner - c.v).length());
+        for (const csgPolygon* f : *t->getGroup(0)) {
+            double least = 0.0, most = 0.0;
+            for (const csgVertex* corner : {f->getA(), f->getB(), f->getC()}) {
+                const double side = (corner->position - c.v).dot(across);
+                least = std::min(least, side);
+                most = std::max(most, side);
+            }
+            EXPECT_TRUE(least > -CSG_TOLERANCE || most < CSG_TOLERANCE) << "a piece lies across the cut";
+        }
+        EXPECT_NEAR(totalArea(*t), area, 1e-5);
+    }
+}
+
 TEST_F(csgSplit, InterpolatedCoordinatesAreLinearOverTheFace) {
     auto t = triangle();
     const csgPolygon* f = (*t->getGroup(0))[0];

@@ -17,6 +17,9 @@ class csgVertex;
 
 // The largest hole closed as a slit: a few corners, an area no crater wall has.
 inline constexpr size_t MAX_SLIT_CORNERS = 9;
+// A slit along a chain of cut points, once every other mend has run: a corner
+// for each point of the chain, and still no more area than a slit.
+inline constexpr size_t MAX_CHAIN_SLIT_CORNERS = 32;
 inline constexpr double MAX_SLIT_AREA = 1e-3;
 // The largest stray patch taken away: a few slivers along a crater's wall,
 // each a few units long, can cover ten times what a slit may.

@@ -21,7 +21,8 @@ void csgOpenEdges::add(const csgVertex* from, const csgVertex* to) {
     next[f] = const_cast<csgVertex*>(to);
 }
 
-std::vector<std::vector<csgVertex*>> csgOpenEdges::loops(const std::vector<csgVertex*>& order) const {
+std::vector<std::vector<csgVertex*>> csgOpenEdges::loops(const std::vector<csgVertex*>& order,
+                                                         size_t maxCorners) const {
     std::vector<std::vector<csgVertex*>> found;
     std::unordered_set<csgVertex*> done;
     for (csgVertex* v : order) {
@@ -30,7 +31,7 @@ std::vector<std::vector<csgVertex*>> csgOpenEdges::loops(const std::vector<csgVe
         std::vector<csgVertex*> loop;
         csgVertex* at = v;
         bool sound = true;
-        while (sound && loop.size() < MAX_SLIT_CORNERS) {
+        while (sound && loop.size() < maxCorners) {
             if (forked.count(at) || done.count(at) || !next.count(at)) {
                 sound = false;
                 break;

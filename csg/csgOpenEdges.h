@@ -3,6 +3,8 @@
 // measure of such a loop. Loops are lists of the solid's vertices, borrowed.
 #pragma once
 
+#include "csg/csgMendEdge.h"
+
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,9 +19,10 @@ public:
     void add(const csgVertex* from, const csgVertex* to);
     size_t size() const { return next.size(); }
     // The loops they close, each once, met from the corners in order; a loop
-    // that forks, leads nowhere or has more than MAX_SLIT_CORNERS corners is
-    // left out.
-    std::vector<std::vector<csgVertex*>> loops(const std::vector<csgVertex*>& order) const;
+    // that forks, leads nowhere or has more than maxCorners corners is left
+    // out.
+    std::vector<std::vector<csgVertex*>> loops(const std::vector<csgVertex*>& order,
+                                               size_t maxCorners = MAX_SLIT_CORNERS) const;
 
 private:
     std::unordered_map<csgVertex*, csgVertex*> next;

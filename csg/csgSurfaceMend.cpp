@@ -350,7 +350,7 @@ bool csgSurfaceMend::dropFacesWhere(const std::vector<FacePlace>& places,
 // The opposite near-miss: a strip that neither side covered. Its unmatched
 // edges run round it once; a thin enough loop is closed with a fan over it.
 // The fans go into the first group, so a surface without one is left alone.
-void csgSurfaceMend::fillSlits() {
+void csgSurfaceMend::fillSlits(size_t maxCorners) {
     if (surface.faceGroups().empty())
         return;
     const std::vector<FacePlace> places = facesNearCut();
@@ -363,7 +363,7 @@ void csgSurfaceMend::fillSlits() {
     });
     const auto count = [&edges](const csgDirectedEdge& e) { return edges.countOf(e.first, e.second); };
     bool dropped = false;
-    for (const std::vector<csgVertex*>& loop : open.loops(surface.vertexList())) {
+    for (const std::vector<csgVertex*>& loop : open.loops(surface.vertexList(), maxCorners)) {
         // The first corner whose fan closes the loop. Where none does, the
         // fan from the loop's first corner is laid whole, for the passes
         // after this one to take on.
@@ -484,9 +484,11 @@ void csgSurfaceMend::stitchCracks() {
         stitchAgain();
     for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(); ++round)
         stitchAgain();
-    // The stitch after the flat slivers can leave a slit of its own.
+    // The stitch after the flat slivers can leave a slit of its own, and a
+    // slit along a chain of cut points a little over the tolerance off a
+    // face's edge, which the stitch does not break, has a corner for each.
     if (hasLooseEdges())
-        fillSlits();
+        fillSlits(MAX_CHAIN_SLIT_CORNERS);
     // Last, faces lying over the same ground both ways round, however large.
     if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::FLAT_COVER))
         stitchAgain();

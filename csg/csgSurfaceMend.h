@@ -40,7 +40,10 @@
 //      crossings meet, go; then passes 2 and 1 again. The stitch can pile up
 //      new ones there, so this runs a few rounds while a crack is left.
 //  10. fillSlits again, where a crack is still left: the stitch after the
-//      flat slivers can leave a slit between slivers along their line.
+//      flat slivers can leave a slit between slivers along their line, and
+//      a chain of cut points a little over the tolerance off a face's edge
+//      leaves a slit with a corner for each; so this one takes loops of up
+//      to MAX_CHAIN_SLIT_CORNERS corners.
 //  11. dropStrayPatches last, where a crack is still left: faces lying over
 //      the same ground both ways round, flat and of any size, whose going
 //      closes the surface there, go; then passes 2 and 1 again.
@@ -130,7 +133,7 @@ private:
     bool hasLooseEdges() const;
     bool weldCrackCorners();
     bool dropFlaps();
-    void fillSlits();
+    void fillSlits(size_t maxCorners = MAX_SLIT_CORNERS);
     bool dropStrayPatches(csgStrayPatches::Kind kind);
     bool refillCrack();
     bool dropFlatSlivers();

@@ -173,6 +173,27 @@ TEST(csgSurfaceMend, FansASlitFromACornerWhoseFanClosesIt) {
     EXPECT_EQ(s.faceSet(), solid);
 }
 
+// The bottom's edge along u-v broken at ten cut points 1.2e-5 off the line,
+// a little over the tolerance, so the stitch does not break the side beyond
+// at them: the slit between has twelve corners, more than a slit of the
+// first passes, but no more area, and the last slit fill closes it.
+TEST(csgSurfaceMend, FansALongSlitAlongAChainOfCutPointsOffAnEdge) {
+    HandMadeSurface s;
+    const Tetrahedron t = tetrahedronSides(&s);
+    csgVertex* from = t.u;
+    for (int k = 1; k <= 11; ++k) {
+        csgVertex* to = k == 11 ? t.v : s.vertex(3.0 * k / 11, 0, 1.2e-5);
+        s.face(from, to, t.p);
+        from = to;
+    }
+    const auto before = s.faceSet();
+    ASSERT_FALSE(s.closed());
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    const auto after = s.faceSet();
+    EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end())) << "a face went";
+}
+
 // A slit left where a sliver was lost, with a face hanging by one edge over
 // it where the sliver was: the loop of open edges runs round both and covers
 // more than a slit may, but the fan that takes the hanging face away lays

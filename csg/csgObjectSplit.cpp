@@ -175,8 +175,8 @@ void csgObject::splitFaces(csgObject* other) {
                         continue;
                     const csgPolygon* f2 = near.face(f2Number);
                     const csgLine line(f1, f2);
-                    const csgSegment seg1(&line, f1, s[0], s[1], s[2]);
-                    const csgSegment seg2(&line, f2, t[0], t[1], t[2]);
+                    const csgSegment seg1(&line, f1, toPlane, s);
+                    const csgSegment seg2(&line, f2, toOwn, t);
                     if (!seg1.intersect(&seg2))
                         continue;
                     const bool again = candidatesOf.brokeAncestor(f1, f2Number);

@@ -60,35 +60,22 @@ bool stretchAlong(const csgSegment::Facing& face, const Vector3d& k, double* lo,
 }
 } // namespace
 
-csgSegment::csgSegment(const csgLine* segLine, const csgPolygon* face, int sign1, int sign2, int sign3)
+csgSegment::csgSegment(const csgLine* segLine, const csgPolygon* face, const double distances[3],
+                       const int signs[3])
     : line(segLine) {
-    csgVertex* a = face->getA();
-    csgVertex* b = face->getB();
-    csgVertex* c = face->getC();
+    csgVertex* corner[3] = {face->getA(), face->getB(), face->getC()};
     // A corner on the other plane is an end; it is both ends when the face
     // only touches the plane there.
-    if (sign1 == 0) {
-        setVertex(a);
-        if (sign2 == sign3)
-            setVertex(a);
-    }
-    if (sign2 == 0) {
-        setVertex(b);
-        if (sign1 == sign3)
-            setVertex(b);
-    }
-    if (sign3 == 0) {
-        setVertex(c);
-        if (sign1 == sign2)
-            setVertex(c);
-    }
-    if (numEnds != 2) {
-        if ((sign1 == 1 && sign2 == -1) || (sign1 == -1 && sign2 == 1))
-            setEdge(a, b);
-        if ((sign2 == 1 && sign3 == -1) || (sign2 == -1 && sign3 == 1))
-            setEdge(b, c);
-        if ((sign3 == 1 && sign1 == -1) || (sign3 == -1 && sign1 == 1))
-            setEdge(c, a);
+    for (int k = 0; k < 3; ++k)
+        if (signs[k] == 0) {
+            setVertex(corner[k]);
+            if (signs[(k + 1) % 3] == signs[(k + 2) % 3])
+                setVertex(corner[k]);
+        }
+    for (int k = 0; k < 3 && numEnds != 2; ++k) {
+        const int next = (k + 1) % 3;
+        if (signs[k] * signs[next] == -1)
+            setEdge(corner[k], corner[next], distances[k], distances[next]);
     }
 }
 
@@ -106,16 +93,24 @@ bool csgSegment::setVertex(csgVertex* v) {
     return true;
 }
 
-bool csgSegment::setEdge(csgVertex* first, csgVertex* second) {
+bool csgSegment::setEdge(csgVertex* first, csgVertex* second, double firstDistance, double secondDistance) {
     if (numEnds == 2)
         return false;
     const csgLine edgeLine(second->position - first->position, first->position);
     bool met = false;
     Vector3d where = line->lineIntersection(&edgeLine, &met);
-    // An edge that crosses the plane cannot run parallel to the cut; should
-    // rounding say otherwise, its first corner is the nearest sound answer.
-    if (!met)
-        where = first->position;
+    // Where the edge crosses the other plane, from its corners' distances to
+    // it: they lie on either side by more than the tolerance, so this point
+    // is on the edge and well placed along it. The cut line meets the edge
+    // there too, unless the face is a needle (a corner on the line of the
+    // opposite edge but for rounding): its plane, and so the line, are then
+    // rounding noise, and the meeting point can lie far along the line, off
+    // the face; a cut point there would raise a fin out of the surface. So a
+    // meeting point off the crossing by more than the tolerance gives way.
+    const Vector3d crossing = first->position + (second->position - first->position) *
+                                                    (firstDistance / (firstDistance - secondDistance));
+    if (!met || (where - crossing).length() > CSG_TOLERANCE)
+        where = crossing;
     setEnd(first, EDGE, where);
     middleType = FACE;
     if (numEnds == 2)

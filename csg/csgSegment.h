@@ -15,12 +15,11 @@ enum csgSegmentType { VERTEX = 1, FACE = 2, EDGE = 3 };
 
 class csgSegment {
 public:
-    // sign k: the side of the other face's plane on which corner k (a, b, c)
-    // of this face lies: +1, -1 or 0 on the plane.
-    csgSegment(const csgLine* line, const csgPolygon* face, int sign1, int sign2, int sign3);
+    // distances[k]: the signed distance of corner k (a, b, c) of this face
+    // from the other face's plane; signs[k] its side of it, as sideOf gives:
+    // +1, -1 or 0 on the plane.
+    csgSegment(const csgLine* line, const csgPolygon* face, const double distances[3], const int signs[3]);
 
-    bool setVertex(csgVertex* v);
-    bool setEdge(csgVertex* first, csgVertex* second);
     void swapEnds();
     // Segments must overlap by more than CSG_EPSILON; touching is not enough.
     bool intersect(const csgSegment* other) const;
@@ -59,6 +58,8 @@ public:
     int getNumEnds() const { return numEnds; }
 
 private:
+    bool setVertex(csgVertex* v);
+    bool setEdge(csgVertex* first, csgVertex* second, double firstDistance, double secondDistance);
     void setEnd(csgVertex* v, int type, const Vector3d& where);
     void finishEnds();
 

@@ -162,7 +162,10 @@ TEST(csgSegment, EndsFromCornersAndEdgesAndTheirOverlap) {
         auto q = std::make_unique<csgVertex>(to, 0, 0);
         auto r = std::make_unique<csgVertex>(from, 1, 1);
         csgPolygon f(p.get(), q.get(), r.get());
-        csgSegment s(&xAxis, &f, 0, 0, 1);
+        // The other plane is z = 0: p and q lie on it, r above.
+        const double distances[3] = {0, 0, 1};
+        const int signs[3] = {0, 0, 1};
+        csgSegment s(&xAxis, &f, distances, signs);
         EXPECT_EQ(s.getMiddleType(), EDGE);
         EXPECT_EQ(s.getNumEnds(), 2);
         return s;
@@ -174,10 +177,13 @@ TEST(csgSegment, EndsFromCornersAndEdgesAndTheirOverlap) {
     EXPECT_EQ(s10.getStartDistance(), 0.0); // ends come in line order
     EXPECT_EQ(s10.getEndDistance(), 1.0);
 
-    // A face crossing the line: both ends on edges, the middle through the face.
-    csgVertex a(0.5, -1, 0), b(0.5, 1, 1), c(1.5, 1, -1);
+    // A face in z = 0 crossing the other plane y = 0 along the line: both
+    // ends on edges, the middle through the face.
+    csgVertex a(0.5, -1, 0), b(0.5, 1, 0), c(1.5, 1, 0);
     const csgPolygon crossing(&a, &b, &c);
-    const csgSegment through(&xAxis, &crossing, -1, 1, 1);
+    const double toOther[3] = {-1, 1, 1};
+    const int sides[3] = {-1, 1, 1};
+    const csgSegment through(&xAxis, &crossing, toOther, sides);
     EXPECT_EQ(through.getStartType(), EDGE);
     EXPECT_EQ(through.getEndType(), EDGE);
     EXPECT_EQ(through.getMiddleType(), FACE);
@@ -185,6 +191,43 @@ TEST(csgSegment, EndsFromCornersAndEdgesAndTheirOverlap) {
     EXPECT_EQ(through.getEndVertex(), &c);   // the first corner of edge c-a
     EXPECT_NEAR(through.getStartDistance(), 0.5, 1e-12);
     EXPECT_NEAR(through.getEndDistance(), 1.0, 1e-12);
+}
+
+// A needle of a terrain face, left by a cut point on its long edge: its
+// third corner lies off that edge by rounding only, so its plane, and the line
+// it shares with a crater face crossing it, are noise. Where the line meets
+// an edge it can lie far along the face and off it; the cut point an edge
+// end makes must still lie on the edge and on the crater face's plane.
+TEST(csgSegment, AnEdgeEndOfANeedleLiesOnTheEdgeAndTheOtherPlane) {
+    const Vector3d from(1.347051, -18.162573, 107.423823), to(2.661863099, -30.0, 109.830569308);
+    csgVertex d(4.761376, -22.801493, 105.083498), e(5.508131, -26.407148, 106.376917),
+        f(2.063633, -26.407148, 109.267194);
+    const csgPolygon crater(&d, &e, &f);
+    const Vector3d offsets[] = {Vector3d(0, 0, 1e-12), Vector3d(3e-13, -2e-13, 0), Vector3d(0, 1e-9, 0),
+                                Vector3d(0, 0, 0)};
+    for (const Vector3d& offset : offsets) {
+        csgVertex a(from.x, from.y, from.z), b(to.x, to.y, to.z);
+        const Vector3d onEdge = from + (to - from) * 0.5 + offset;
+        csgVertex c(onEdge.x, onEdge.y, onEdge.z);
+        const csgPolygon needle(&a, &b, &c);
+        double toCrater[3];
+        int sides[3];
+        const csgVertex* corner[3] = {&a, &b, &c};
+        for (int k = 0; k < 3; ++k) {
+            toCrater[k] = crater.distance(corner[k]);
+            sides[k] = csgSegment::sideOf(toCrater[k]);
+        }
+        const csgLine line(&needle, &crater);
+        const csgSegment seg(&line, &needle, toCrater, sides);
+        ASSERT_EQ(seg.getNumEnds(), 2);
+        Vector3d along = to - from;
+        along.normalize();
+        for (const Vector3d& end : {seg.getStartPosition(), seg.getEndPosition()}) {
+            const Vector3d offEdge = (end - from) - along * (end - from).dot(along);
+            EXPECT_LE(offEdge.length(), CSG_TOLERANCE) << offset.x << " " << offset.y << " " << offset.z;
+            EXPECT_LE(std::fabs(crater.distance(end)), CSG_TOLERANCE);
+        }
+    }
 }
 
 namespace {
@@ -216,7 +259,7 @@ PairVerdict judge(const Vector3d (&p)[3], const Vector3d (&q)[3]) {
     v.apart =
         csgSegment::surelyApart({corners1, toF2, s, f1.getNormal()}, {corners2, toF1, t, f2.getNormal()});
     const csgLine line(&f1, &f2);
-    const csgSegment seg1(&line, &f1, s[0], s[1], s[2]), seg2(&line, &f2, t[0], t[1], t[2]);
+    const csgSegment seg1(&line, &f1, toF2, s), seg2(&line, &f2, toF1, t);
     v.meet = seg1.intersect(&seg2);
     return v;
 }

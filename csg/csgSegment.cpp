@@ -26,6 +26,11 @@ namespace {
 const double APART_GAP = CSG_TOLERANCE;
 const double APART_GAP_RELATIVE = 1e-7;
 const double CLEAR_SINE_SQUARED = 1e-6;
+// A face up to this many times longer than high has a plane sure to far
+// better than the tolerance over its length (its normal's rounding grows with
+// that ratio, from about 1e-16): the cut line meets its edges where they
+// cross the other plane. A needle's ratio runs to 1e10 and beyond.
+const double SURE_PLANE_ASPECT = 1e4;
 
 // The stretch of the face with corners p, their distances d to the other
 // plane and their sides s of it, projected on k; false when an edge crosses
@@ -63,19 +68,35 @@ bool stretchAlong(const csgSegment::Facing& face, const Vector3d& k, double* lo,
 csgSegment::csgSegment(const csgLine* segLine, const csgPolygon* face, const double distances[3],
                        const int signs[3])
     : line(segLine) {
-    csgVertex* corner[3] = {face->getA(), face->getB(), face->getC()};
+    csgVertex* a = face->getA();
+    csgVertex* b = face->getB();
+    csgVertex* c = face->getC();
+    const int sign1 = signs[0], sign2 = signs[1], sign3 = signs[2];
     // A corner on the other plane is an end; it is both ends when the face
     // only touches the plane there.
-    for (int k = 0; k < 3; ++k)
-        if (signs[k] == 0) {
-            setVertex(corner[k]);
-            if (signs[(k + 1) % 3] == signs[(k + 2) % 3])
-                setVertex(corner[k]);
-        }
-    for (int k = 0; k < 3 && numEnds != 2; ++k) {
-        const int next = (k + 1) % 3;
-        if (signs[k] * signs[next] == -1)
-            setEdge(corner[k], corner[next], distances[k], distances[next]);
+    if (sign1 == 0) {
+        setVertex(a);
+        if (sign2 == sign3)
+            setVertex(a);
+    }
+    if (sign2 == 0) {
+        setVertex(b);
+        if (sign1 == sign3)
+            setVertex(b);
+    }
+    if (sign3 == 0) {
+        setVertex(c);
+        if (sign1 == sign2)
+            setVertex(c);
+    }
+    if (numEnds != 2) {
+        const bool planeSure = face->getAspect() <= SURE_PLANE_ASPECT;
+        if ((sign1 == 1 && sign2 == -1) || (sign1 == -1 && sign2 == 1))
+            setEdge(a, b, distances[0], distances[1], planeSure);
+        if ((sign2 == 1 && sign3 == -1) || (sign2 == -1 && sign3 == 1))
+            setEdge(b, c, distances[1], distances[2], planeSure);
+        if ((sign3 == 1 && sign1 == -1) || (sign3 == -1 && sign1 == 1))
+            setEdge(c, a, distances[2], distances[0], planeSure);
     }
 }
 
@@ -93,7 +114,8 @@ bool csgSegment::setVertex(csgVertex* v) {
     return true;
 }
 
-bool csgSegment::setEdge(csgVertex* first, csgVertex* second, double firstDistance, double secondDistance) {
+bool csgSegment::setEdge(csgVertex* first, csgVertex* second, double firstDistance, double secondDistance,
+                         bool planeSure) {
     if (numEnds == 2)
         return false;
     const csgLine edgeLine(second->position - first->position, first->position);
@@ -105,12 +127,16 @@ bool csgSegment::setEdge(csgVertex* first, csgVertex* second, double firstDistan
     // there too, unless the face is a needle (a corner on the line of the
     // opposite edge but for rounding): its plane, and so the line, are then
     // rounding noise, and the meeting point can lie far along the line, off
-    // the face; a cut point there would raise a fin out of the surface. So a
-    // meeting point off the crossing by more than the tolerance gives way.
-    const Vector3d crossing = first->position + (second->position - first->position) *
-                                                    (firstDistance / (firstDistance - secondDistance));
-    if (!met || (where - crossing).length() > CSG_TOLERANCE)
-        where = crossing;
+    // the face; a cut point there would raise a fin out of the surface. So on
+    // a face whose plane is not sure, a meeting point off the crossing by
+    // more than the tolerance gives way.
+    if (!met || !planeSure) {
+        const Vector3d crossing = first->position + (second->position - first->position) *
+                                                        (firstDistance / (firstDistance - secondDistance));
+        const Vector3d apart = where - crossing;
+        if (!met || apart.dot(apart) > CSG_TOLERANCE * CSG_TOLERANCE)
+            where = crossing;
+    }
     setEnd(first, EDGE, where);
     middleType = FACE;
     if (numEnds == 2)

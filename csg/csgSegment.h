@@ -59,7 +59,8 @@ public:
 
 private:
     bool setVertex(csgVertex* v);
-    bool setEdge(csgVertex* first, csgVertex* second, double firstDistance, double secondDistance);
+    bool setEdge(csgVertex* first, csgVertex* second, double firstDistance, double secondDistance,
+                 bool planeSure);
     void setEnd(csgVertex* v, int type, const Vector3d& where);
     void finishEnds();
 

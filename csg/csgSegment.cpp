@@ -26,10 +26,11 @@ namespace {
 const double APART_GAP = CSG_TOLERANCE;
 const double APART_GAP_RELATIVE = 1e-7;
 const double CLEAR_SINE_SQUARED = 1e-6;
-// A face up to this many times longer than high has a plane sure to far
-// better than the tolerance over its length (its normal's rounding grows with
-// that ratio, from about 1e-16): the cut line meets its edges where they
-// cross the other plane. A needle's ratio runs to 1e10 and beyond.
+// Rounding of a face's normal moves the cut line across the face by about
+// its corners' rounding (1e-13 at a few hundred units) times its longest side
+// over its height. Up to this ratio that stays far within the tolerance, and
+// the line meets the face's edges where they cross the other plane. A
+// needle's ratio runs to 1e10 and beyond.
 const double SURE_PLANE_ASPECT = 1e4;
 
 // The stretch of the face with corners p, their distances d to the other

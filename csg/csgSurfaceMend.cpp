@@ -388,17 +388,19 @@ void csgSurfaceMend::fillSlits(size_t maxCorners) {
 }
 
 // Where the cuts of many crossings meet along one line, both sides can leave
-// a pile of slivers with no width on it, lying over each other, whose corners
-// all lie on the crack. They cover nothing: without them, the faces on either
+// a pile of slivers with no width on it, lying over each other, with all
+// their corners (or, in the last rounds, two) on the crack. They cover
+// nothing: without them, the faces on either
 // side have their edges along the line broken at different points, which the
 // stitch then breaks alike.
-bool csgSurfaceMend::dropFlatSlivers() {
+bool csgSurfaceMend::dropFlatSlivers(int cornersOnCrack) {
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);
     const std::unordered_set<const csgVertex*> crack = edges.crackCorners();
-    return dropFacesWhere(places, [&crack](const csgPolygon* f) {
-        return crack.count(f->getA()) && crack.count(f->getB()) && crack.count(f->getC()) &&
-               widthOf(f) <= MAX_FLAT_WIDTH;
+    return dropFacesWhere(places, [&crack, cornersOnCrack](const csgPolygon* f) {
+        const int on =
+            static_cast<int>(crack.count(f->getA()) + crack.count(f->getB()) + crack.count(f->getC()));
+        return on >= cornersOnCrack && widthOf(f) <= MAX_FLAT_WIDTH;
     });
 }
 
@@ -482,16 +484,26 @@ void csgSurfaceMend::stitchCracks() {
     // A face broken there can lay a piece on another face turned over.
     if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::OPENING))
         stitchAgain();
-    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(); ++round)
+    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(3); ++round)
         stitchAgain();
     // The stitch after the flat slivers can leave a slit of its own, and a
     // slit along a chain of cut points a little over the tolerance off a
     // face's edge, which the stitch does not break, has a corner for each.
     if (hasLooseEdges())
         fillSlits(MAX_CHAIN_SLIT_CORNERS);
-    // Last, faces lying over the same ground both ways round, however large.
+    // Then faces lying over the same ground both ways round, however large.
     if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::FLAT_COVER))
         stitchAgain();
+    // Last, a fan of slivers with no width along a line of cut points, run
+    // from a corner on the line beyond the crack (where the line leaves the
+    // face): that corner's edges are matched, so it is not on the crack and
+    // the fan stays over the slit between the cut points. So slivers with
+    // two corners on the crack go too; the stitch after them can leave a
+    // slit of its own.
+    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(2); ++round)
+        stitchAgain();
+    if (hasLooseEdges())
+        fillSlits(MAX_CHAIN_SLIT_CORNERS);
 }
 
 void csgSurfaceMend::stitchAgain() {

@@ -44,9 +44,13 @@
 //      a chain of cut points a little over the tolerance off a face's edge
 //      leaves a slit with a corner for each; so this one takes loops of up
 //      to MAX_CHAIN_SLIT_CORNERS corners.
-//  11. dropStrayPatches last, where a crack is still left: faces lying over
-//      the same ground both ways round, flat and of any size, whose going
-//      closes the surface there, go; then passes 2 and 1 again.
+//  11. dropStrayPatches, where a crack is still left: faces lying over the
+//      same ground both ways round, flat and of any size, whose going closes
+//      the surface there, go; then passes 2 and 1 again.
+//  12. dropFlatSlivers last, where a crack is still left, taking slivers with
+//      no width that have two corners on the crack: along a line a fan of
+//      them can run from a corner on the line beyond the crack, whose edges
+//      are matched; then passes 2 and 1 again, a few rounds, and pass 10.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -136,7 +140,7 @@ private:
     void fillSlits(size_t maxCorners = MAX_SLIT_CORNERS);
     bool dropStrayPatches(csgStrayPatches::Kind kind);
     bool refillCrack();
-    bool dropFlatSlivers();
+    bool dropFlatSlivers(int cornersOnCrack);
 
     Surface& surface;
     // Bumped by every change of the surface.

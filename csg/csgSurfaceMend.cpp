@@ -390,9 +390,8 @@ void csgSurfaceMend::fillSlits(size_t maxCorners) {
 // Where the cuts of many crossings meet along one line, both sides can leave
 // a pile of slivers with no width on it, lying over each other, with all
 // their corners (or, in the last rounds, two) on the crack. They cover
-// nothing: without them, the faces on either
-// side have their edges along the line broken at different points, which the
-// stitch then breaks alike.
+// nothing: without them, the faces on either side have their edges along the
+// line broken at different points, which the stitch then breaks alike.
 bool csgSurfaceMend::dropFlatSlivers(int cornersOnCrack) {
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);

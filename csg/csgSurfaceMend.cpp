@@ -483,8 +483,7 @@ void csgSurfaceMend::stitchCracks() {
     // A face broken there can lay a piece on another face turned over.
     if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::OPENING))
         stitchAgain();
-    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(3); ++round)
-        stitchAgain();
+    flatSliverRounds(3);
     // The stitch after the flat slivers can leave a slit of its own, and a
     // slit along a chain of cut points a little over the tolerance off a
     // face's edge, which the stitch does not break, has a corner for each.
@@ -499,10 +498,17 @@ void csgSurfaceMend::stitchCracks() {
     // the fan stays over the slit between the cut points. So slivers with
     // two corners on the crack go too; the stitch after them can leave a
     // slit of its own.
-    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(2); ++round)
-        stitchAgain();
+    flatSliverRounds(2);
     if (hasLooseEdges())
         fillSlits(MAX_CHAIN_SLIT_CORNERS);
+}
+
+// The stitch after the slivers have gone can pile up new ones along their
+// line, so they are taken a few rounds while a crack is left.
+void csgSurfaceMend::flatSliverRounds(int cornersOnCrack) {
+    for (int round = 0; round < FLAT_SLIVER_ROUNDS && hasLooseEdges() && dropFlatSlivers(cornersOnCrack);
+         ++round)
+        stitchAgain();
 }
 
 void csgSurfaceMend::stitchAgain() {

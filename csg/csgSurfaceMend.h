@@ -141,6 +141,7 @@ private:
     bool dropStrayPatches(csgStrayPatches::Kind kind);
     bool refillCrack();
     bool dropFlatSlivers(int cornersOnCrack);
+    void flatSliverRounds(int cornersOnCrack);
 
     Surface& surface;
     // Bumped by every change of the surface.

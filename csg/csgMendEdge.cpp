@@ -33,7 +33,7 @@ bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned) {
     return sameCorners(f, g->getA(), g->getB(), g->getC(), turned);
 }
 
-double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to) {
+double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to, double reach) {
     const Vector3d run = to - from;
     const double lengthSquared = run.dot(run);
     if (!(lengthSquared > 0.0))
@@ -41,7 +41,7 @@ double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to) {
     const double t = (p - from).dot(run) / lengthSquared;
     if (t <= 0.0 || t >= 1.0)
         return -1.0;
-    if ((p - (from + run * t)).length() >= CSG_TOLERANCE)
+    if ((p - (from + run * t)).length() >= reach)
         return -1.0;
     return t;
 }

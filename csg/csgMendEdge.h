@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/Vector3d.h"
+#include "csg/csgConstants.h"
 
 #include <array>
 #include <cstddef>
@@ -39,8 +40,9 @@ int changeOf(const std::map<csgDirectedEdge, int>& change, const csgDirectedEdge
 bool sameCorners(const csgPolygon* f, const csgVertex* a, const csgVertex* b, const csgVertex* c,
                  bool turned);
 bool sameCorners(const csgPolygon* f, const csgPolygon* g, bool turned);
-// The parameter along from -> to of a point lying on the edge within the
-// tolerance, strictly between its ends; negative when it does not.
-double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to);
+// The parameter along from -> to of a point lying on the edge within reach
+// (the tolerance unless given), strictly between its ends; negative when it
+// does not.
+double alongEdge(const Vector3d& p, const Vector3d& from, const Vector3d& to, double reach = CSG_TOLERANCE);
 // Twice the area over the longest edge: how far the face reaches across it.
 double widthOf(const csgPolygon* f);

@@ -143,13 +143,10 @@ void csgSurfaceMend::dropEmptySlotsOf(const std::vector<FacePlace>& places) {
 bool csgSurfaceMend::stitchRound() {
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);
-    const auto open = [&edges](const csgVertex* from, const csgVertex* to) {
-        return edges.counted(from, to) && !edges.counted(to, from);
-    };
     // The corners of the open edges, each once, in a fixed order.
     std::vector<csgVertex*> ends;
     edges.forEach([&](const csgEdgeCounts::Entry& e) {
-        if (open(e.from, e.to)) {
+        if (!edges.counted(e.to, e.from)) {
             ends.push_back(const_cast<csgVertex*>(e.from));
             ends.push_back(const_cast<csgVertex*>(e.to));
         }
@@ -161,7 +158,34 @@ bool csgSurfaceMend::stitchRound() {
         overusedWhenSettled = edges.any([](const csgEdgeCounts::Entry& e) { return e.count > 1; });
         return false;
     }
+    return breakOpenEdges(places, edges, ends, CSG_TOLERANCE);
+}
 
+// A chain of cut points a little over the tolerance off a face's open edge
+// is not on it for the stitch, and where the faces beside the chain cover it
+// twice one way and once the other, no slit fill can take the crack either.
+// So, last, the open edges are broken at the crack's corners within the weld
+// distance of them: the pieces over the chain are then the turned-over twins
+// of the faces covering it the other way.
+bool csgSurfaceMend::stitchCrackCorners() {
+    const std::vector<FacePlace> places = facesNearCut();
+    const csgEdgeCounts edges = edgesRoundCut(places);
+    const std::unordered_set<const csgVertex*> crack = edges.crackCorners();
+    std::vector<csgVertex*> corners;
+    for (const csgVertex* v : crack)
+        corners.push_back(const_cast<csgVertex*>(v));
+    std::sort(corners.begin(), corners.end());
+    return breakOpenEdges(places, edges, corners, WELD_DISTANCE);
+}
+
+// Breaks each face round the cut at the points lying within reach on one of
+// its open edges, the first such edge it has, with a fan from its opposite
+// corner, unless one of the pieces would be no face at all.
+bool csgSurfaceMend::breakOpenEdges(const std::vector<FacePlace>& places, const csgEdgeCounts& edges,
+                                    const std::vector<csgVertex*>& points, double reach) {
+    const auto open = [&edges](const csgVertex* from, const csgVertex* to) {
+        return edges.counted(from, to) && !edges.counted(to, from);
+    };
     bool changed = false;
     for (const FacePlace& place : places) {
         csgPolygon* f = place.face();
@@ -174,10 +198,10 @@ bool csgSurfaceMend::stitchRound() {
                 continue;
             csgVertex* apex = corner[(k + 2) % 3];
             std::vector<std::pair<double, csgVertex*>> onEdge;
-            for (csgVertex* v : ends) {
+            for (csgVertex* v : points) {
                 if (v == from || v == to || v == apex)
                     continue;
-                const double t = alongEdge(v->position, from->position, to->position);
+                const double t = alongEdge(v->position, from->position, to->position, reach);
                 if (t > 0.0)
                     onEdge.push_back({t, v});
             }
@@ -185,8 +209,6 @@ bool csgSurfaceMend::stitchRound() {
                 continue;
             std::sort(onEdge.begin(), onEdge.end());
             onEdge.push_back({1.0, to});
-            // A fan from the opposite corner over the points on the edge,
-            // unless one of its pieces would be no face at all.
             bool sound = true;
             const csgVertex* previous = from;
             for (const auto& point : onEdge) {
@@ -501,6 +523,12 @@ void csgSurfaceMend::stitchCracks() {
     flatSliverRounds(2);
     if (hasLooseEdges())
         fillSlits(MAX_CHAIN_SLIT_CORNERS);
+    // Last, where a chain of cut points a little off an open edge is
+    // covered twice one way and once the other, the edge is broken at them.
+    if (hasLooseEdges() && stitchCrackCorners()) {
+        dropDoubledFaces();
+        stitchRounds();
+    }
 }
 
 // The stitch after the slivers have gone can pile up new ones along their

@@ -51,6 +51,10 @@
 //      no width that have two corners on the crack: along a line a fan of
 //      them can run from a corner on the line beyond the crack, whose edges
 //      are matched; then passes 2 and 1 again, a few rounds, and pass 10.
+//  13. stitchCrackCorners last, where a crack is still left: the open edges
+//      are broken at the crack's corners within the weld distance of them,
+//      a chain of cut points a little over the tolerance off an edge that
+//      faces turned against it also cover; then passes 1 and 2 again.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -130,6 +134,9 @@ private:
     void markCut(csgVertex* v);
     void dropDoubledFaces();
     bool stitchRound();
+    bool stitchCrackCorners();
+    bool breakOpenEdges(const std::vector<FacePlace>& places, const csgEdgeCounts& edges,
+                        const std::vector<csgVertex*>& points, double reach);
     void stitchRounds();
     // Passes 2 and 1 again, after a mend that took faces out: the stitch, and
     // the twins its breaks can lay on faces turned over.

@@ -272,3 +272,45 @@ TEST(csgSurfaceMend, TakesAwayAFinLyingOverItselfWhateverItCovers) {
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// Two cut points lying a little over the tolerance off an edge, where the
+// side beyond it is broken at both and a fan from a crater corner runs along
+// it from the first. The bottom's face over the edge runs it whole, and two
+// of the bottom's faces, turned against it, cover it from the far end to the
+// first cut point: counted as they are, the edges along it are used twice one
+// way and once the other, so no slit fill takes the crack. Broken at the two
+// points, the face over the edge lays the turned-over twins of those two, and
+// the bottom comes out as it was before they were made.
+TEST(csgSurfaceMend, BreaksAnEdgeAtCutPointsALittleOffItWhereFacesCoverItBothWays) {
+    HandMadeSurface s;
+    const Tetrahedron t = tetrahedronCorners(&s);
+    csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
+    csgVertex* x = s.vertex(1, 0, 2.3e-5);
+    csgVertex* y = s.vertex(2, 0, 2.3e-5);
+    csgVertex* z = s.vertex(1.2, 0, 0.5);
+    csgVertex* c = s.vertex(2.2, 0, 0.6);
+    // The side beyond the edge, broken at both points, and the other two.
+    s.face(v, y, q);
+    s.face(y, x, q);
+    s.face(x, u, q);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    // The bottom, with the fan from c along the edge from x.
+    s.face(x, y, c);
+    s.face(y, v, c);
+    s.face(x, c, z);
+    s.face(c, v, p);
+    s.face(z, c, p);
+    s.face(u, z, p);
+    const csgPolygon* lost = s.face(u, x, z);
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    s.remove(lost);
+    s.face(u, v, z);
+    s.face(y, x, z);
+    s.face(z, v, y);
+    ASSERT_FALSE(s.closed());
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

@@ -52,9 +52,11 @@
 //      them can run from a corner on the line beyond the crack, whose edges
 //      are matched; then passes 2 and 1 again, a few rounds, and pass 10.
 //  13. stitchCrackCorners last, where a crack is still left: the open edges
-//      are broken at the crack's corners within the weld distance of them,
-//      a chain of cut points a little over the tolerance off an edge that
-//      faces turned against it also cover; then passes 1 and 2 again.
+//      are broken at the crack's corners lying within the weld distance of
+//      them. A chain of cut points a little over the tolerance off a face's
+//      edge is not on it for pass 2, and where faces turned against that
+//      face cover part of the edge, the loop forks and no slit fill takes
+//      it; broken there, the face lays their twins. Then passes 1 and 2.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge

@@ -21,11 +21,11 @@ csgStrayPatches::csgStrayPatches(const std::vector<const csgPolygon*>& faces, co
     for (size_t i = 0; i < faces.size(); ++i) {
         const std::array<csgDirectedEdge, 3> three = edgesOf(faces[i]);
         if (std::none_of(three.begin(), three.end(),
-                         [this](const csgDirectedEdge& e) { return excess(e) != 0; }))
+                         [this](const csgDirectedEdge& e) { return startsPatch(e); }))
             continue;
         takeIn(i);
     }
-    if (kind == Kind::FLAT_COVER)
+    if (flat())
         takeInNeighbours();
     leaveUnsound();
 }
@@ -67,6 +67,14 @@ bool csgStrayPatches::crackCornerOn(const csgDirectedEdge& e) const {
         return v != e.first && v != e.second &&
                alongEdge(v->position, e.first->position, e.second->position) > 0.0;
     });
+}
+
+bool csgStrayPatches::startsPatch(const csgDirectedEdge& e) const {
+    return kind == Kind::FLAT_PILLOW ? count(e) > 1 : excess(e) != 0;
+}
+
+bool csgStrayPatches::flat() const {
+    return kind == Kind::FLAT_COVER || kind == Kind::FLAT_PILLOW;
 }
 
 bool csgStrayPatches::opens(const csgDirectedEdge& e) const {
@@ -136,7 +144,7 @@ bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) 
 }
 
 bool csgStrayPatches::mayGo(const std::vector<size_t>& patch) const {
-    return kind == Kind::FLAT_COVER ? coversNothing(patch) : areaOf(patch) <= MAX_PATCH_AREA;
+    return flat() ? coversNothing(patch) : areaOf(patch) <= MAX_PATCH_AREA;
 }
 
 double csgStrayPatches::areaOf(const std::vector<size_t>& patch) const {
@@ -147,7 +155,7 @@ double csgStrayPatches::areaOf(const std::vector<size_t>& patch) const {
 }
 
 bool csgStrayPatches::joins(size_t start, size_t i) const {
-    if (kind != Kind::FLAT_COVER)
+    if (!flat())
         return true;
     const csgPolygon* plane = faces[start];
     const csgPolygon* f = faces[i];

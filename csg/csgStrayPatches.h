@@ -14,6 +14,9 @@
 // holds no volume, so it goes however much it covers; but some of its faces
 // have only matched edges, so the faces beside those with an unmatched one
 // are looked at too, and a patch grows only in its first face's plane.
+// Asked for flat pillows, it looks for flat covers closed in themselves, whose
+// every edge is matched: joined to the surface by an edge they leave used
+// twice each way, they start from the faces of such an edge.
 // It borrows the face list and the edge counts handed to it.
 #pragma once
 
@@ -31,8 +34,8 @@ class csgVertex;
 class csgStrayPatches {
 public:
     // Small patches; small ones that may also open an edge for the stitch;
-    // flat covers of any size.
-    enum class Kind { SMALL, OPENING, FLAT_COVER };
+    // flat covers of any size; flat covers closed in themselves.
+    enum class Kind { SMALL, OPENING, FLAT_COVER, FLAT_PILLOW };
 
     csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges, Kind kind);
 
@@ -47,6 +50,10 @@ private:
     // A corner of the crack lies on the edge, strictly between its ends.
     bool crackCornerOn(const csgDirectedEdge& e) const;
     bool opens(const csgDirectedEdge& e) const;
+    // A face with this edge starts a patch: an edge used more often than its
+    // reverse, or, for pillows, one used twice.
+    bool startsPatch(const csgDirectedEdge& e) const;
+    bool flat() const;
     bool sound(size_t i) const;
     // Faces with an edge neither overused, nor paired within, nor one it may
     // open leave, until every face left is sound.

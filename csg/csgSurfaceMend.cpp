@@ -529,6 +529,10 @@ void csgSurfaceMend::stitchCracks() {
         dropDoubledFaces();
         stitchRounds();
     }
+    // And a flat cover closed in itself, a pillow of no volume joined to the
+    // surface by an edge it leaves used twice each way.
+    if (hasLooseEdges())
+        dropStrayPatches(csgStrayPatches::Kind::FLAT_PILLOW);
 }
 
 // The stitch after the slivers have gone can pile up new ones along their

@@ -57,6 +57,10 @@
 //      edge is not on it for pass 2, and where faces turned against that
 //      face cover part of the edge, the loop forks and no slit fill takes
 //      it; broken there, the face lays their twins. Then passes 1 and 2.
+//  14. dropStrayPatches last, where a crack is still left: flat covers
+//      closed in themselves, faces lying over the same ground both ways
+//      round whose every edge is matched, joined to the surface by an edge
+//      they leave used twice each way, go.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge

@@ -173,6 +173,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_a", 4792, 69},      {"archipelago", "isle_b", 4987, 104, 1},
     {"archipelago", "rock_stack", 5166, 81},  {"twinpeaks", "rock_stack", 5347, 33},
     {"mainland", "mainland_west", 5630, 52},  {"twinpeaks", "mainland_east", 5573, 183},
+    {"mainland", "isle_a", 6168, 120},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -314,3 +314,25 @@ TEST(csgSurfaceMend, BreaksAnEdgeAtCutPointsALittleOffItWhereFacesCoverItBothWay
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// A pillow of no volume hanging off an edge of the surface: four faces in a
+// plane through the edge cover the same ground both ways round, differently
+// broken, and are closed in themselves. Every edge is matched, the surface's
+// edge is used twice each way, and the pillow goes whole.
+TEST(csgSurfaceMend, TakesAwayAFlatPillowClosedInItself) {
+    HandMadeSurface s;
+    const Tetrahedron t = tetrahedronSides(&s);
+    s.face(t.u, t.v, t.p);
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    csgVertex* nearV = s.vertex(2.6, -0.3, -0.3);
+    csgVertex* nearU = s.vertex(0.4, -0.3, -0.3);
+    s.face(t.u, nearV, t.v);
+    s.face(t.u, nearU, nearV);
+    s.face(nearU, t.v, nearV);
+    s.face(nearU, t.u, t.v);
+    ASSERT_FALSE(s.closed());
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

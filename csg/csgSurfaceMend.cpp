@@ -514,7 +514,7 @@ void csgSurfaceMend::stitchCracks() {
     // Then faces lying over the same ground both ways round, however large.
     if (hasLooseEdges() && dropStrayPatches(csgStrayPatches::Kind::FLAT_COVER))
         stitchAgain();
-    // Last, a fan of slivers with no width along a line of cut points, run
+    // Then a fan of slivers with no width along a line of cut points, run
     // from a corner on the line beyond the crack (where the line leaves the
     // face): that corner's edges are matched, so it is not on the crack and
     // the fan stays over the slit between the cut points. So slivers with
@@ -523,13 +523,13 @@ void csgSurfaceMend::stitchCracks() {
     flatSliverRounds(2);
     if (hasLooseEdges())
         fillSlits(MAX_CHAIN_SLIT_CORNERS);
-    // Last, where a chain of cut points a little off an open edge is
+    // Then, where a chain of cut points a little off an open edge is
     // covered twice one way and once the other, the edge is broken at them.
     if (hasLooseEdges() && stitchCrackCorners()) {
         dropDoubledFaces();
         stitchRounds();
     }
-    // And a flat cover closed in itself, a pillow of no volume joined to the
+    // Last, a flat cover closed in itself, a pillow of no volume joined to the
     // surface by an edge it leaves used twice each way.
     if (hasLooseEdges())
         dropStrayPatches(csgStrayPatches::Kind::FLAT_PILLOW);

@@ -47,11 +47,11 @@
 //  11. dropStrayPatches, where a crack is still left: faces lying over the
 //      same ground both ways round, flat and of any size, whose going closes
 //      the surface there, go; then passes 2 and 1 again.
-//  12. dropFlatSlivers last, where a crack is still left, taking slivers with
+//  12. dropFlatSlivers again, where a crack is still left, taking slivers with
 //      no width that have two corners on the crack: along a line a fan of
 //      them can run from a corner on the line beyond the crack, whose edges
 //      are matched; then passes 2 and 1 again, a few rounds, and pass 10.
-//  13. stitchCrackCorners last, where a crack is still left: the open edges
+//  13. stitchCrackCorners, where a crack is still left: the open edges
 //      are broken at the crack's corners lying within the weld distance of
 //      them. A chain of cut points a little over the tolerance off a face's
 //      edge is not on it for pass 2, and where faces turned against that

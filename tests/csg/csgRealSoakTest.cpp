@@ -194,13 +194,17 @@ TEST(csgRealSoak, OneSeedGivesOneMesh) {
 }
 
 // A long run for hunting cracks, off by default: CSG_SOAK_CRATERS craters per
-// placement (100) for CSG_SOAK_SEEDS seeds (3) from CSG_SOAK_FIRST_SEED (1).
+// placement (100) for CSG_SOAK_SEEDS seeds (3) from CSG_SOAK_FIRST_SEED (1),
+// on every placement or on CSG_SOAK_PLACEMENT alone. With
+// CSG_SOAK_BOTH_REACHES=1 each run is cut again mending the whole solid, and
+// the two solids must be the same. scripts/crater-soak.sh runs it in batches.
 TEST(csgRealSoak, DISABLED_Stress) {
     CsgTestRegistry registry;
     const int craters = fromEnvironment("CSG_SOAK_CRATERS", 100);
     const int seeds = fromEnvironment("CSG_SOAK_SEEDS", 3);
     const unsigned firstSeed = static_cast<unsigned>(fromEnvironment("CSG_SOAK_FIRST_SEED", 1));
     const int only = fromEnvironment("CSG_SOAK_PLACEMENT", -1);
+    const bool bothReaches = fromEnvironment("CSG_SOAK_BOTH_REACHES", 0) != 0;
     const std::vector<CsgPiecePlacement> placements = csgLevelPlacements();
     for (int s = 0; s < seeds; ++s)
         for (size_t i = 0; i < placements.size(); ++i) {
@@ -212,5 +216,11 @@ TEST(csgRealSoak, DISABLED_Stress) {
                         placements[i].solid.c_str(), seed, result.cut, result.failures);
             std::fflush(stdout);
             expectAllClosed(placements[i], result, seed, craters, false);
+            if (bothReaches) {
+                const CsgRealSoakResult whole =
+                    csgRealSoak(placements[i], seed, craters, 1, csgObject::StitchReach::WHOLE_SOLID);
+                EXPECT_TRUE(whole.mesh == result.mesh) << placements[i].level << "/" << placements[i].solid
+                                                       << " seed " << seed << ": the two reaches part ways";
+            }
         }
 }

@@ -30,7 +30,8 @@ if [ $# -lt 2 ]; then
 fi
 first="$1"
 last="$2"
-dir="$(cd "${3:-build}" 2>/dev/null && pwd || echo "$root/${3:-build}")"
+mkdir -p "${3:-build}"
+dir="$(cd "${3:-build}" && pwd)"
 scripts/build.sh "$dir" >/dev/null
 logs="$dir/crater-soak/$first-$last"
 mkdir -p "$logs"

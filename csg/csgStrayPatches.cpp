@@ -34,6 +34,10 @@ std::vector<size_t> csgStrayPatches::next() {
     for (; first < faces.size(); ++first) {
         if (!inPatch[first] || seen[first])
             continue;
+        // A sliver's plane is rounding noise: a sheet is grown from a face
+        // whose plane is its own, and takes the slivers lying in it.
+        if (kind == Kind::HANGING_SHEET && faces[first]->isSliver())
+            continue;
         std::vector<size_t> patch = patchFrom(first);
         std::map<csgDirectedEdge, int> used;
         for (size_t i : patch)
@@ -75,6 +79,10 @@ bool csgStrayPatches::startsPatch(const csgDirectedEdge& e) const {
 
 bool csgStrayPatches::flat() const {
     return kind == Kind::FLAT_COVER || kind == Kind::FLAT_PILLOW;
+}
+
+bool csgStrayPatches::inOnePlane() const {
+    return flat() || kind == Kind::HANGING_SHEET;
 }
 
 bool csgStrayPatches::opens(const csgDirectedEdge& e) const {
@@ -144,7 +152,11 @@ bool csgStrayPatches::closesWithout(const std::map<csgDirectedEdge, int>& used) 
 }
 
 bool csgStrayPatches::mayGo(const std::vector<size_t>& patch) const {
-    return flat() ? coversNothing(patch) : areaOf(patch) <= MAX_PATCH_AREA;
+    if (flat())
+        return coversNothing(patch);
+    if (kind == Kind::HANGING_SHEET)
+        return hangsOffTheSurface(patch);
+    return areaOf(patch) <= MAX_PATCH_AREA;
 }
 
 double csgStrayPatches::areaOf(const std::vector<size_t>& patch) const {
@@ -155,7 +167,7 @@ double csgStrayPatches::areaOf(const std::vector<size_t>& patch) const {
 }
 
 bool csgStrayPatches::joins(size_t start, size_t i) const {
-    if (!flat())
+    if (!inOnePlane())
         return true;
     const csgPolygon* plane = faces[start];
     const csgPolygon* f = faces[i];
@@ -172,4 +184,15 @@ bool csgStrayPatches::coversNothing(const std::vector<size_t>& patch) const {
         sum += (f->getB()->position - a).cross(f->getC()->position - a);
     }
     return 0.5 * sum.length() <= MAX_SLIT_AREA;
+}
+
+bool csgStrayPatches::hangsOffTheSurface(const std::vector<size_t>& patch) const {
+    bool nowhere = false, doubling = false;
+    for (size_t i : patch)
+        for (const csgDirectedEdge& e : edgesOf(faces[i])) {
+            const int back = count(reversed(e));
+            nowhere = nowhere || (count(e) > 0 && back == 0);
+            doubling = doubling || (back > 0 && count(e) > back);
+        }
+    return nowhere && doubling;
 }

@@ -17,6 +17,12 @@
 // Asked for flat pillows, it looks for flat covers closed in themselves, whose
 // every edge is matched: joined to the surface by an edge they leave used
 // twice each way, they start from the faces of such an edge.
+// Asked for hanging sheets, it looks for patches of any size that lie in one
+// plane, grown from a face that is not a sliver, doubling an edge of the
+// surface with another edge that leads nowhere: where two craters' faces lie
+// nearly in one plane, a face of that plane can come out past the edge where
+// the surface turns away from it. Such a sheet bounds nothing, so it goes
+// however much it covers.
 // It borrows the face list and the edge counts handed to it.
 #pragma once
 
@@ -34,8 +40,9 @@ class csgVertex;
 class csgStrayPatches {
 public:
     // Small patches; small ones that may also open an edge for the stitch;
-    // flat covers of any size; flat covers closed in themselves.
-    enum class Kind { SMALL, OPENING, FLAT_COVER, FLAT_PILLOW };
+    // flat covers of any size; flat covers closed in themselves; flat sheets
+    // of any size hanging off the surface.
+    enum class Kind { SMALL, OPENING, FLAT_COVER, FLAT_PILLOW, HANGING_SHEET };
 
     csgStrayPatches(const std::vector<const csgPolygon*>& faces, const csgEdgeCounts& edges, Kind kind);
 
@@ -54,6 +61,8 @@ private:
     // reverse, or, for pillows, one used twice.
     bool startsPatch(const csgDirectedEdge& e) const;
     bool flat() const;
+    // A patch grows only in its first face's plane.
+    bool inOnePlane() const;
     bool sound(size_t i) const;
     // Faces with an edge neither overused, nor paired within, nor one it may
     // open leave, until every face left is sound.
@@ -70,6 +79,10 @@ private:
     bool joins(size_t start, size_t i) const;
     // The faces' areas cancel: grown in one plane, it covers nothing.
     bool coversNothing(const std::vector<size_t>& patch) const;
+    // The patch doubles an edge of the surface, and another of its edges,
+    // counted round the cut, has no reverse anywhere. An open surface round
+    // a crater's hole, whose edges there only lead nowhere, stays.
+    bool hangsOffTheSurface(const std::vector<size_t>& patch) const;
 
     const std::vector<const csgPolygon*>& faces;
     const csgEdgeCounts& edges;

@@ -533,6 +533,10 @@ void csgSurfaceMend::stitchCracks() {
     // surface by an edge it leaves used twice each way.
     if (hasLooseEdges())
         dropStrayPatches(csgStrayPatches::Kind::FLAT_PILLOW);
+    // Last of all, a flat sheet hanging off the surface past an edge where
+    // the surface turns, however large: it bounds nothing.
+    if (hasLooseEdges())
+        dropStrayPatches(csgStrayPatches::Kind::HANGING_SHEET);
 }
 
 // The stitch after the slivers have gone can pile up new ones along their

@@ -61,6 +61,12 @@
 //      closed in themselves, faces lying over the same ground both ways
 //      round whose every edge is matched, joined to the surface by an edge
 //      they leave used twice each way, go.
+//  15. dropStrayPatches after all, where a crack is still left: a sheet of
+//      any size lying in one plane, hanging off the surface by an edge of
+//      the surface it doubles, whose other edges lead nowhere, goes. Where
+//      a crater face lies nearly in the plane of an earlier crater's wall, a
+//      piece of that plane can come out past the edge where the surface
+//      turns.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge

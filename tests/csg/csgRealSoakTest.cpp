@@ -99,7 +99,10 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 // - a cut point a little over a tolerance from a crater face's corner: each
 //   break of the face there gave the face again and a sliver beside it, and
 //   the slivers were broken again, for minutes, until the split's budget ran
-//   out.
+//   out;
+// - two sheets in the plane of an earlier crater's wall, hanging past the
+//   edge where the surface turned away from it, left by a dynamite crater
+//   whose face lay nearly in that plane.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -173,7 +176,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "isle_a", 4792, 69},      {"archipelago", "isle_b", 4987, 104, 1},
     {"archipelago", "rock_stack", 5166, 81},  {"twinpeaks", "rock_stack", 5347, 33},
     {"mainland", "mainland_west", 5630, 52},  {"twinpeaks", "mainland_east", 5573, 183},
-    {"mainland", "isle_a", 6168, 120},
+    {"mainland", "isle_a", 6168, 120},        {"mainland", "isle_a", 7063, 128},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -336,3 +336,24 @@ TEST(csgSurfaceMend, TakesAwayAFlatPillowClosedInItself) {
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// A sheet hanging off an edge of the surface, as two craters' faces lying
+// nearly in one plane leave it: two faces in the bottom's plane carry the
+// bottom on past the edge u-v, where the surface turns up. The edge is used
+// twice one way, the sheet's other edges lead nowhere, and it covers far
+// more than a stray patch may; lying in one plane, it bounds nothing and
+// goes whole.
+TEST(csgSurfaceMend, TakesAwayAFlatSheetHangingPastAnEdgeWhateverItCovers) {
+    HandMadeSurface s;
+    const Tetrahedron t = tetrahedronSides(&s);
+    s.face(t.u, t.v, t.p);
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    csgVertex* w = s.vertex(1.5, 0, -1.0);
+    csgVertex* x = s.vertex(3.5, 0, -0.8);
+    s.face(t.v, t.u, w);
+    s.face(t.v, w, x);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

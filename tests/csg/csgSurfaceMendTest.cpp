@@ -109,6 +109,12 @@ Tetrahedron tetrahedronSides(HandMadeSurface* s) {
     s->face(t.u, t.p, t.q);
     return t;
 }
+// The tetrahedron closed, its bottom one face.
+Tetrahedron closedTetrahedron(HandMadeSurface* s) {
+    const Tetrahedron t = tetrahedronSides(s);
+    s->face(t.u, t.v, t.p);
+    return t;
+}
 } // namespace
 
 // A long sliver hanging off an edge of the surface, two faces that pair the
@@ -118,9 +124,8 @@ Tetrahedron tetrahedronSides(HandMadeSurface* s) {
 TEST(csgSurfaceMend, TakesOutALongSliverHangingOffTheSurface) {
     HandMadeSurface s;
     // A closed tetrahedron, and the sliver on its edge from u to v.
-    const Tetrahedron t = tetrahedronSides(&s);
+    const Tetrahedron t = closedTetrahedron(&s);
     csgVertex *u = t.u, *v = t.v;
-    s.face(u, v, t.p);
     ASSERT_TRUE(s.closed());
     const auto solid = s.faceSet();
     csgVertex* w = s.vertex(1.5, -0.008, 0);
@@ -321,8 +326,7 @@ TEST(csgSurfaceMend, BreaksAnEdgeAtCutPointsALittleOffItWhereFacesCoverItBothWay
 // edge is used twice each way, and the pillow goes whole.
 TEST(csgSurfaceMend, TakesAwayAFlatPillowClosedInItself) {
     HandMadeSurface s;
-    const Tetrahedron t = tetrahedronSides(&s);
-    s.face(t.u, t.v, t.p);
+    const Tetrahedron t = closedTetrahedron(&s);
     ASSERT_TRUE(s.closed());
     const auto solid = s.faceSet();
     csgVertex* nearV = s.vertex(2.6, -0.3, -0.3);
@@ -345,8 +349,7 @@ TEST(csgSurfaceMend, TakesAwayAFlatPillowClosedInItself) {
 // goes whole.
 TEST(csgSurfaceMend, TakesAwayAFlatSheetHangingPastAnEdgeWhateverItCovers) {
     HandMadeSurface s;
-    const Tetrahedron t = tetrahedronSides(&s);
-    s.face(t.u, t.v, t.p);
+    const Tetrahedron t = closedTetrahedron(&s);
     ASSERT_TRUE(s.closed());
     const auto solid = s.faceSet();
     csgVertex* w = s.vertex(1.5, 0, -1.0);

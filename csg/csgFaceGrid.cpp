@@ -43,6 +43,7 @@ void csgFaceGrid::clear() {
     built = false;
     columns.clear();
     bandCells.clear();
+    cellStamp.clear();
     bandCount = 1;
     count = 0;
     laidOutFor = 0;
@@ -120,6 +121,10 @@ void csgFaceGrid::layOutBands(double bottom, double top, size_t faces) {
         bandHeight = height / bandCount;
     }
     bandCells.assign(columns.size() * bandCount, {});
+    // Laid out with the cells rather than at the first ray, which falls in
+    // the middle of a cut.
+    cellStamp.assign(bandCells.size(), 0);
+    rayStamp = 0;
 }
 
 csgFaceGrid::Bands csgFaceGrid::bandsOf(double yMin, double yMax) const {
@@ -312,8 +317,8 @@ void csgFaceGrid::query(const csgBound& box, double margin, std::vector<csgPolyg
 bool csgFaceGrid::along(const Vector3d& start, const Vector3d& direction, csgRayPass& pass) const {
     if (count == 0)
         return true;
-    if (cellStamp.size() != bandCells.size() || ++rayStamp == 0) {
-        cellStamp.assign(bandCells.size(), 0);
+    if (++rayStamp == 0) {
+        std::fill(cellStamp.begin(), cellStamp.end(), 0);
         rayStamp = 1;
     }
     for (const csgColumns::RayStep& step : columns.alongRay(start, direction, low, high)) {

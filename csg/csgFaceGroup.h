@@ -12,6 +12,11 @@ class csgPolygon;
 
 typedef std::vector<csgPolygon*> csgFaceGroup;
 
+// Makes room for an eighth more faces than the group holds, as a loaded
+// solid's groups take: a group read to the end has no room left as often as
+// not, and the first cut's new faces would move all of it.
+void leaveRoomToGrow(csgFaceGroup* group);
+
 // Closes the empty slots from slot `from` on; the caller knows there are none
 // before it.
 void dropEmptySlots(csgFaceGroup* group, size_t from = 0);

@@ -103,6 +103,7 @@ void csgObject::copyLoaded(const csgObject& source) {
             for (int k = 0; k < 3; ++k)
                 face->setCornerNormal(corner[k], f->getCornerNormal(k));
         }
+        leaveRoomToGrow(group);
     }
     for (const std::string& name : source.textureNames)
         addTexture(name);
@@ -178,6 +179,7 @@ bool csgObject::readGroup(std::istream& in, csgFaceGroup* group) {
     if (!(in >> textureName))
         return false;
     addTexture(textureName);
+    leaveRoomToGrow(group);
     return true;
 }
 

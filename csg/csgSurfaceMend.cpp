@@ -37,6 +37,39 @@ const double MAX_FLAT_WIDTH = 10 * CSG_TOLERANCE;
 // points lie on it those breaks can pile up new flat slivers: a few rounds
 // take them too.
 const int FLAT_SLIVER_ROUNDS = 3;
+
+// Whether open edges lead from one end of an edge to the other through points
+// lying on it, each farther along than the last, and at least one such point:
+// a direct open edge would be the edge itself. Of several edges out of a
+// corner, the one to the nearest point ahead is taken.
+bool chainAlong(const std::unordered_map<const csgVertex*, std::vector<const csgVertex*>>& openFrom,
+                const csgVertex* from, const csgVertex* to) {
+    const csgVertex* at = from;
+    double reached = 0.0;
+    while (true) {
+        const auto out = openFrom.find(at);
+        if (out == openFrom.end())
+            return false;
+        const csgVertex* next = nullptr;
+        double nearest = 2.0;
+        for (const csgVertex* v : out->second) {
+            if (v == to) {
+                if (at != from)
+                    return true;
+                continue;
+            }
+            const double t = alongEdge(v->position, from->position, to->position);
+            if (t > reached && t < nearest) {
+                nearest = t;
+                next = v;
+            }
+        }
+        if (!next)
+            return false;
+        at = next;
+        reached = nearest;
+    }
+}
 } // namespace
 
 size_t csgSurfaceMend::numFaces() const {
@@ -465,6 +498,35 @@ bool csgSurfaceMend::refillCrack() {
     return false;
 }
 
+// A face whose edges are each either open or run along, the same way, by a
+// chain of open edges through points on it lies where the surface beyond the
+// chains has a hole: with the face counted, the faces beyond its edges are
+// matched, and the chains along them are open, but no point of a chain lies
+// on an open edge for the stitch to break. Without the face, the faces beyond
+// have their edges open along the chains, and the stitch closes them.
+bool csgSurfaceMend::dropFacesOverChains() {
+    const std::vector<FacePlace> places = facesNearCut();
+    const csgEdgeCounts edges = edgesRoundCut(places);
+    std::unordered_map<const csgVertex*, std::vector<const csgVertex*>> openFrom;
+    edges.forEach([&](const csgEdgeCounts::Entry& e) {
+        if (!edges.counted(e.to, e.from))
+            openFrom[e.from].push_back(e.to);
+    });
+    if (openFrom.empty())
+        return false;
+    return dropFacesWhere(places, [&](const csgPolygon* f) {
+        bool chained = false;
+        for (const csgDirectedEdge& e : edgesOf(f)) {
+            if (edges.counted(e.first, e.second) && !edges.counted(e.second, e.first))
+                continue;
+            if (!chainAlong(openFrom, e.first, e.second))
+                return false;
+            chained = true;
+        }
+        return chained;
+    });
+}
+
 bool csgSurfaceMend::dropStrayPatches(csgStrayPatches::Kind kind) {
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);
@@ -537,6 +599,10 @@ void csgSurfaceMend::stitchCracks() {
     // the surface turns, however large: it bounds nothing.
     if (hasLooseEdges())
         dropStrayPatches(csgStrayPatches::Kind::HANGING_SHEET);
+    // And then a face left standing in a hole, along whose edges the rim of
+    // the hole runs the same way.
+    if (hasLooseEdges() && dropFacesOverChains())
+        stitchAgain();
 }
 
 // The stitch after the slivers have gone can pile up new ones along their

@@ -67,6 +67,14 @@
 //      a crater face lies nearly in the plane of an earlier crater's wall, a
 //      piece of that plane can come out past the edge where the surface
 //      turns.
+//  16. dropFacesOverChains, the very last, where a crack is still left: a
+//      face of which every edge either leads nowhere or has a chain of open
+//      edges running along it the same way, through cut points on it, goes;
+//      then passes 2 and 1 again, which break the faces beyond its edges at
+//      the chain's points. Where a crater reaches through the bottom of a
+//      piece along the rim an earlier crater left there, the new wall's rim
+//      can run along the edges of a face of the bottom that lies in the
+//      hole, which is then left standing, bounded by nothing.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -160,6 +168,7 @@ private:
     bool dropStrayPatches(csgStrayPatches::Kind kind);
     bool refillCrack();
     bool dropFlatSlivers(int cornersOnCrack);
+    bool dropFacesOverChains();
     void flatSliverRounds(int cornersOnCrack);
 
     Surface& surface;

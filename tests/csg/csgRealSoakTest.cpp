@@ -102,7 +102,10 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   out;
 // - two sheets in the plane of an earlier crater's wall, hanging past the
 //   edge where the surface turned away from it, left by a dynamite crater
-//   whose face lay nearly in that plane.
+//   whose face lay nearly in that plane;
+// - a face of a piece's bottom left standing in the hole where a crater
+//   reached through the bottom along the rim an earlier crater left there,
+//   the new wall's rim running along two of its edges.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -177,6 +180,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "rock_stack", 5166, 81},  {"twinpeaks", "rock_stack", 5347, 33},
     {"mainland", "mainland_west", 5630, 52},  {"twinpeaks", "mainland_east", 5573, 183},
     {"mainland", "isle_a", 6168, 120},        {"mainland", "isle_a", 7063, 128},
+    {"twinpeaks", "rock_stack", 8657, 61},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

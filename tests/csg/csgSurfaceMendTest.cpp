@@ -360,3 +360,37 @@ TEST(csgSurfaceMend, TakesAwayAFlatSheetHangingPastAnEdgeWhateverItCovers) {
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// A face left standing in a hole, as a crater reaching through the bottom of
+// a piece along the rim an earlier crater left there leaves it: the bottom is
+// broken along u-v at m1 and m2, but the side beyond keeps its edge v-u
+// whole, matched by a face over u-v that covers part of the bottom the same
+// way round. That face's other edges lead nowhere, and no point of the chain
+// u, m1, m2, v lies on an open edge, so the stitch has nothing to break. The
+// face goes, the side is broken at the chain's points, and the solid is as
+// it was before the face was laid and the side laid whole.
+TEST(csgSurfaceMend, TakesAwayAFaceAlongWhoseEdgeAChainOfOpenEdgesRunsTheSameWay) {
+    HandMadeSurface s;
+    const Tetrahedron t = tetrahedronCorners(&s);
+    csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
+    csgVertex* m1 = s.vertex(1, 0, 0);
+    csgVertex* m2 = s.vertex(2, 0, 0);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    // The bottom, broken along u-v.
+    s.face(u, m1, p);
+    s.face(m1, m2, p);
+    s.face(m2, v, p);
+    // The side over u-v, broken as the stitch breaks it.
+    const csgPolygon* pieces[] = {s.face(v, m2, q), s.face(m2, m1, q), s.face(m1, u, q)};
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    for (const csgPolygon* piece : pieces)
+        s.remove(piece);
+    s.face(v, u, q);
+    s.face(u, v, s.vertex(1.5, 0, 0.5));
+    ASSERT_FALSE(s.closed());
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

@@ -63,6 +63,15 @@ size_t longEdgesOf(const std::vector<csgVertex*>& loop) {
     return count;
 }
 
+size_t turningCornersOf(const std::vector<csgVertex*>& loop) {
+    const size_t n = loop.size();
+    size_t count = 0;
+    for (size_t k = 0; k < n; ++k)
+        count +=
+            alongEdge(loop[k]->position, loop[(k + n - 1) % n]->position, loop[(k + 1) % n]->position) <= 0.0;
+    return count;
+}
+
 double loopLength(const std::vector<csgVertex*>& loop) {
     double length = 0.0;
     for (size_t k = 0; k < loop.size(); ++k)

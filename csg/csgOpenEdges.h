@@ -32,4 +32,7 @@ private:
 double loopArea(const std::vector<csgVertex*>& loop);
 // The loop's edges that are longer than a cluster's.
 size_t longEdgesOf(const std::vector<csgVertex*>& loop);
+// The loop's corners that do not lie on the line between their neighbours:
+// where it turns.
+size_t turningCornersOf(const std::vector<csgVertex*>& loop);
 double loopLength(const std::vector<csgVertex*>& loop);

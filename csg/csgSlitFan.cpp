@@ -36,6 +36,12 @@ void csgSlitFan::addChanges(const std::vector<const csgPolygon*>& faces,
                 ++(*change)[e];
 }
 
+bool csgSlitFan::laysFlatPiece() const {
+    return std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+        return pieceKind(piece.corner[0], piece.corner[1], piece.corner[2]) == PIECE_FLAT;
+    });
+}
+
 double csgSlitFan::area() const {
     double sum = 0.0;
     for (const Piece& piece : pieces)

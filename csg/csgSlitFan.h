@@ -57,6 +57,9 @@ public:
     // It lays no more than a slit, or a strip of the loop no wider than a
     // sliver, and takes away no more than a stray patch.
     bool laysLittle(const std::vector<csgVertex*>& loop, const std::vector<const csgPolygon*>& faces) const;
+    // One of its pieces is too flat to have a normal: its apex lies on the
+    // line of the two corners it spans.
+    bool laysFlatPiece() const;
 
     // Lays the pieces through add; a piece on a sliver turned over takes the
     // sliver away through remove instead, unless whole is asked. True when a

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -42,6 +43,16 @@ const int FLAT_SLIVER_ROUNDS = 3;
 // lying on it, each farther along than the last, and at least one such point:
 // a direct open edge would be the edge itself. Of several edges out of a
 // corner, the one to the nearest point ahead is taken.
+// The edges used once whose reverse is never used.
+csgOpenEdges openEdgesOf(const csgEdgeCounts& edges) {
+    csgOpenEdges open;
+    edges.forEach([&](const csgEdgeCounts::Entry& e) {
+        if (e.count == 1 && !edges.counted(e.to, e.from))
+            open.add(e.from, e.to);
+    });
+    return open;
+}
+
 bool chainAlong(const std::unordered_map<const csgVertex*, std::vector<const csgVertex*>>& openFrom,
                 const csgVertex* from, const csgVertex* to) {
     const csgVertex* at = from;
@@ -404,38 +415,63 @@ bool csgSurfaceMend::dropFacesWhere(const std::vector<FacePlace>& places,
 
 // The opposite near-miss: a strip that neither side covered. Its unmatched
 // edges run round it once; a thin enough loop is closed with a fan over it.
-// The fans go into the first group, so a surface without one is left alone.
 void csgSurfaceMend::fillSlits(size_t maxCorners) {
+    fanLoops(maxCorners,
+             [](const std::vector<csgVertex*>& loop, const std::vector<const csgPolygon*>& faces,
+                const EdgeCount& count) -> std::optional<LoopFan> {
+                 // The first corner whose fan closes the loop. Where none does, the
+                 // fan from the loop's first corner is laid whole, for the passes
+                 // after this one to take on.
+                 const size_t apex = csgSlitFan::closingCorner(loop, faces, count);
+                 const bool closing = apex < loop.size();
+                 csgSlitFan fan(loop, closing ? apex : 0, faces);
+                 // A wider loop is closed only by a fan that closes it: one that runs
+                 // round a face left hanging by one edge over a slit, taking that face
+                 // away, or a long strip no wider than a sliver. Three open edges
+                 // round a hole are a face lost, and the one piece over them is it;
+                 // so are three with a cluster of cut points at a corner, and the fan
+                 // over them is.
+                 if (loopArea(loop) > MAX_SLIT_AREA &&
+                     !(closing && (longEdgesOf(loop) <= 3 || fan.laysLittle(loop, faces))))
+                     return std::nullopt;
+                 return LoopFan{std::move(fan), !closing};
+             });
+}
+
+// A face lost where both solids' cut points lie on its edges leaves a hole
+// whose loop has a corner for each of them, lying on its sides: neither a
+// slit, nor three open edges round a hole. The fan laid over it is the first
+// that closes it without a piece along a side, which would have no normal.
+void csgSurfaceMend::fillLostFaces() {
+    fanLoops(MAX_CHAIN_SLIT_CORNERS,
+             [](const std::vector<csgVertex*>& loop, const std::vector<const csgPolygon*>& faces,
+                const EdgeCount& count) -> std::optional<LoopFan> {
+                 if (turningCornersOf(loop) > 3)
+                     return std::nullopt;
+                 for (size_t apex = 0; apex < loop.size(); ++apex) {
+                     csgSlitFan fan(loop, apex, faces);
+                     if (fan.closes(count, faces) && !fan.laysFlatPiece())
+                         return LoopFan{std::move(fan), false};
+                 }
+                 return std::nullopt;
+             });
+}
+
+// The fans go into the first group, so a surface without one is left alone.
+void csgSurfaceMend::fanLoops(size_t maxCorners, const FanChoice& choose) {
     if (surface.faceGroups().empty())
         return;
     const std::vector<FacePlace> places = facesNearCut();
     const csgEdgeCounts edges = edgesRoundCut(places);
     std::vector<const csgPolygon*> faces = facesAt(places);
-    csgOpenEdges open;
-    edges.forEach([&](const csgEdgeCounts::Entry& e) {
-        if (e.count == 1 && !edges.counted(e.to, e.from))
-            open.add(e.from, e.to);
-    });
-    const auto count = [&edges](const csgDirectedEdge& e) { return edges.countOf(e.first, e.second); };
+    const EdgeCount count = [&edges](const csgDirectedEdge& e) { return edges.countOf(e.first, e.second); };
     bool dropped = false;
-    for (const std::vector<csgVertex*>& loop : open.loops(surface.vertexList(), maxCorners)) {
-        // The first corner whose fan closes the loop. Where none does, the
-        // fan from the loop's first corner is laid whole, for the passes
-        // after this one to take on.
-        const size_t apex = csgSlitFan::closingCorner(loop, faces, count);
-        const bool closing = apex < loop.size();
-        const csgSlitFan fan(loop, closing ? apex : 0, faces);
-        // A wider loop is closed only by a fan that closes it: one that runs
-        // round a face left hanging by one edge over a slit, taking that face
-        // away, or a long strip no wider than a sliver. Three open edges
-        // round a hole are a face lost, and the one piece over them is it;
-        // so are three with a cluster of cut points at a corner, and the fan
-        // over them is.
-        if (loopArea(loop) > MAX_SLIT_AREA &&
-            !(closing && (longEdgesOf(loop) <= 3 || fan.laysLittle(loop, faces))))
+    for (const std::vector<csgVertex*>& loop : openEdgesOf(edges).loops(surface.vertexList(), maxCorners)) {
+        const std::optional<LoopFan> chosen = choose(loop, faces, count);
+        if (!chosen)
             continue;
-        dropped |= fan.lay(
-            !closing, [&](size_t i) { removeFaceAt(places, i, &faces); },
+        dropped |= chosen->fan.lay(
+            chosen->whole, [&](size_t i) { removeFaceAt(places, i, &faces); },
             [this](csgVertex* a, csgVertex* b, csgVertex* c) { addSlitPiece(a, b, c); });
     }
     if (dropped)
@@ -603,6 +639,9 @@ void csgSurfaceMend::stitchCracks() {
     // the hole runs the same way.
     if (hasLooseEdges() && dropFacesOverChains())
         stitchAgain();
+    // After all, a face lost with cut points on its edges, however large.
+    if (hasLooseEdges())
+        fillLostFaces();
 }
 
 // The stitch after the slivers have gone can pile up new ones along their

@@ -75,6 +75,11 @@
 //      piece along the rim an earlier crater left there, the new wall's rim
 //      can run along the edges of a face of the bottom that lies in the
 //      hole, which is then left standing, bounded by nothing.
+//  17. fillLostFaces, after all, where a crack is still left: a loop of open
+//      edges that turns at three of its corners, the others lying on its
+//      sides, is a face lost with cut points on its edges, whatever its
+//      size; it is closed with the first fan that closes it and lays no
+//      piece too flat to have a normal.
 // Every pass looks only at the faces round the cut: those with a corner that a
 // face made or destroyed by this difference had. Edges with such a corner are
 // counted exactly (all their faces are among those looked at); any other edge
@@ -87,11 +92,13 @@
 
 #include "core/Vector2d.h"
 #include "csg/csgFaceGroup.h"
+#include "csg/csgSlitFan.h"
 #include "csg/csgStrayPatches.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class csgEdgeCounts;
@@ -164,11 +171,25 @@ private:
     bool hasLooseEdges() const;
     bool weldCrackCorners();
     bool dropFlaps();
+    // A fan to lay over a loop of open edges: whole, or taking away the
+    // faces it would lie on turned over.
+    struct LoopFan {
+        csgSlitFan fan;
+        bool whole;
+    };
+    using EdgeCount = std::function<int(const csgDirectedEdge&)>;
+    using FanChoice = std::function<std::optional<LoopFan>(const std::vector<csgVertex*>& loop,
+                                                           const std::vector<const csgPolygon*>& faces,
+                                                           const EdgeCount& count)>;
+    // Lays over each loop of open edges round the cut, of up to maxCorners
+    // corners, the fan choose picks for it, if any.
+    void fanLoops(size_t maxCorners, const FanChoice& choose);
     void fillSlits(size_t maxCorners = MAX_SLIT_CORNERS);
     bool dropStrayPatches(csgStrayPatches::Kind kind);
     bool refillCrack();
     bool dropFlatSlivers(int cornersOnCrack);
     bool dropFacesOverChains();
+    void fillLostFaces();
     void flatSliverRounds(int cornersOnCrack);
 
     Surface& surface;

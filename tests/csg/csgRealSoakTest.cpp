@@ -105,7 +105,9 @@ TEST(csgRealSoak, EveryPlacedPieceStaysClosedUnderCraters) {
 //   whose face lay nearly in that plane;
 // - a face of a piece's bottom left standing in the hole where a crater
 //   reached through the bottom along the rim an earlier crater left there,
-//   the new wall's rim running along two of its edges.
+//   the new wall's rim running along two of its edges;
+// - a face lost from a crater's wall, a long strip 0.04 wide at most, with a
+//   cut point on one of its edges: four open edges round a hole.
 // A level may place a solid twice: nth counts its placements.
 struct NearMiss {
     const char* level;
@@ -180,7 +182,7 @@ const NearMiss NEAR_MISSES[] = {
     {"archipelago", "rock_stack", 5166, 81},  {"twinpeaks", "rock_stack", 5347, 33},
     {"mainland", "mainland_west", 5630, 52},  {"twinpeaks", "mainland_east", 5573, 183},
     {"mainland", "isle_a", 6168, 120},        {"mainland", "isle_a", 7063, 128},
-    {"twinpeaks", "rock_stack", 8657, 61},
+    {"twinpeaks", "rock_stack", 8657, 61},    {"mainland", "mainland_west", 8315, 119},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, csgRealSoakNearMiss, ::testing::ValuesIn(NEAR_MISSES),

@@ -394,3 +394,27 @@ TEST(csgSurfaceMend, TakesAwayAFaceAlongWhoseEdgeAChainOfOpenEdgesRunsTheSameWay
     EXPECT_TRUE(s.closed());
     EXPECT_EQ(s.faceSet(), solid);
 }
+
+// A face lost with a cut point on one of its edges: the side over u-v is
+// broken at m, and the bottom, broken there too, is gone. Its loop has four
+// corners, one on its side u-v, and covers far more than a slit; the fan
+// from u or v would lay a piece along that side, with no normal. The fan from
+// p lays the bottom's two pieces again.
+TEST(csgSurfaceMend, LaysAgainAFaceLostWithACutPointOnItsEdgeWhateverItsSize) {
+    HandMadeSurface s;
+    const Tetrahedron t = tetrahedronCorners(&s);
+    csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
+    csgVertex* m = s.vertex(1.2, 0, 0);
+    s.face(p, v, q);
+    s.face(u, p, q);
+    s.face(v, m, q);
+    s.face(m, u, q);
+    const csgPolygon* bottom[] = {s.face(u, m, p), s.face(m, v, p)};
+    ASSERT_TRUE(s.closed());
+    const auto solid = s.faceSet();
+    for (const csgPolygon* piece : bottom)
+        s.remove(piece);
+    mend(&s);
+    EXPECT_TRUE(s.closed());
+    EXPECT_EQ(s.faceSet(), solid);
+}

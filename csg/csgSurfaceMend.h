@@ -67,17 +67,17 @@
 //      a crater face lies nearly in the plane of an earlier crater's wall, a
 //      piece of that plane can come out past the edge where the surface
 //      turns.
-//  16. dropFacesOverChains, the very last, where a crack is still left: a
-//      face of which every edge either leads nowhere or has a chain of open
-//      edges running along it the same way, through cut points on it, goes;
-//      then passes 2 and 1 again, which break the faces beyond its edges at
-//      the chain's points. Where a crater reaches through the bottom of a
-//      piece along the rim an earlier crater left there, the new wall's rim
-//      can run along the edges of a face of the bottom that lies in the
-//      hole, which is then left standing, bounded by nothing.
-//  17. fillLostFaces, after all, where a crack is still left: a loop of open
-//      edges that turns at three of its corners, the others lying on its
-//      sides, is a face lost with cut points on its edges, whatever its
+//  16. dropFacesOverChains, where a crack is still left: a face of which
+//      every edge either leads nowhere or has a chain of open edges running
+//      along it the same way, through cut points on it, goes; then passes 2
+//      and 1 again, which break the faces beyond its edges at the chain's
+//      points. Where a crater reaches through the bottom of a piece along
+//      the rim an earlier crater left there, the new wall's rim can run
+//      along the edges of a face of the bottom that lies in the hole, which
+//      is then left standing, bounded by nothing.
+//  17. fillLostFaces, the very last, where a crack is still left: a loop of
+//      open edges that turns at three of its corners, the others lying on
+//      its sides, is a face lost with cut points on its edges, whatever its
 //      size; it is closed with the first fan that closes it and lays no
 //      piece too flat to have a normal.
 // Every pass looks only at the faces round the cut: those with a corner that a

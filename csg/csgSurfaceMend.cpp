@@ -39,10 +39,6 @@ const double MAX_FLAT_WIDTH = 10 * CSG_TOLERANCE;
 // take them too.
 const int FLAT_SLIVER_ROUNDS = 3;
 
-// Whether open edges lead from one end of an edge to the other through points
-// lying on it, each farther along than the last, and at least one such point:
-// a direct open edge would be the edge itself. Of several edges out of a
-// corner, the one to the nearest point ahead is taken.
 // The edges used once whose reverse is never used.
 csgOpenEdges openEdgesOf(const csgEdgeCounts& edges) {
     csgOpenEdges open;
@@ -53,6 +49,10 @@ csgOpenEdges openEdgesOf(const csgEdgeCounts& edges) {
     return open;
 }
 
+// Whether open edges lead from one end of an edge to the other through points
+// lying on it, each farther along than the last, and at least one such point:
+// a direct open edge would be the edge itself. Of several edges out of a
+// corner, the one to the nearest point ahead is taken.
 bool chainAlong(const std::unordered_map<const csgVertex*, std::vector<const csgVertex*>>& openFrom,
                 const csgVertex* from, const csgVertex* to) {
     const csgVertex* at = from;
@@ -419,18 +419,18 @@ void csgSurfaceMend::fillSlits(size_t maxCorners) {
     fanLoops(maxCorners,
              [](const std::vector<csgVertex*>& loop, const std::vector<const csgPolygon*>& faces,
                 const EdgeCount& count) -> std::optional<LoopFan> {
-                 // The first corner whose fan closes the loop. Where none does, the
-                 // fan from the loop's first corner is laid whole, for the passes
-                 // after this one to take on.
+                 // The first corner whose fan closes the loop. Where none does,
+                 // the fan from the loop's first corner is laid whole, for the
+                 // passes after this one to take on.
                  const size_t apex = csgSlitFan::closingCorner(loop, faces, count);
                  const bool closing = apex < loop.size();
                  csgSlitFan fan(loop, closing ? apex : 0, faces);
-                 // A wider loop is closed only by a fan that closes it: one that runs
-                 // round a face left hanging by one edge over a slit, taking that face
-                 // away, or a long strip no wider than a sliver. Three open edges
-                 // round a hole are a face lost, and the one piece over them is it;
-                 // so are three with a cluster of cut points at a corner, and the fan
-                 // over them is.
+                 // A wider loop is closed only by a fan that closes it: one
+                 // that runs round a face left hanging by one edge over a
+                 // slit, taking that face away, or a long strip no wider than
+                 // a sliver. Three open edges round a hole are a face lost,
+                 // and the one piece over them is it; so are three with a
+                 // cluster of cut points at a corner, and the fan over them is.
                  if (loopArea(loop) > MAX_SLIT_AREA &&
                      !(closing && (longEdgesOf(loop) <= 3 || fan.laysLittle(loop, faces))))
                      return std::nullopt;

@@ -109,6 +109,14 @@ Tetrahedron tetrahedronSides(HandMadeSurface* s) {
     s->face(t.u, t.p, t.q);
     return t;
 }
+// The tetrahedron's corners and the two sides away from the edge u-v; the
+// caller lays the side over u-v and the bottom.
+Tetrahedron sidesAwayFromUV(HandMadeSurface* s) {
+    const Tetrahedron t = tetrahedronCorners(s);
+    s->face(t.p, t.v, t.q);
+    s->face(t.u, t.p, t.q);
+    return t;
+}
 // The tetrahedron closed, its bottom one face.
 Tetrahedron closedTetrahedron(HandMadeSurface* s) {
     const Tetrahedron t = tetrahedronSides(s);
@@ -371,12 +379,10 @@ TEST(csgSurfaceMend, TakesAwayAFlatSheetHangingPastAnEdgeWhateverItCovers) {
 // it was before the face was laid and the side laid whole.
 TEST(csgSurfaceMend, TakesAwayAFaceAlongWhoseEdgeAChainOfOpenEdgesRunsTheSameWay) {
     HandMadeSurface s;
-    const Tetrahedron t = tetrahedronCorners(&s);
+    const Tetrahedron t = sidesAwayFromUV(&s);
     csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
     csgVertex* m1 = s.vertex(1, 0, 0);
     csgVertex* m2 = s.vertex(2, 0, 0);
-    s.face(p, v, q);
-    s.face(u, p, q);
     // The bottom, broken along u-v.
     s.face(u, m1, p);
     s.face(m1, m2, p);
@@ -402,11 +408,9 @@ TEST(csgSurfaceMend, TakesAwayAFaceAlongWhoseEdgeAChainOfOpenEdgesRunsTheSameWay
 // p lays the bottom's two pieces again.
 TEST(csgSurfaceMend, LaysAgainAFaceLostWithACutPointOnItsEdgeWhateverItsSize) {
     HandMadeSurface s;
-    const Tetrahedron t = tetrahedronCorners(&s);
+    const Tetrahedron t = sidesAwayFromUV(&s);
     csgVertex *u = t.u, *v = t.v, *p = t.p, *q = t.q;
     csgVertex* m = s.vertex(1.2, 0, 0);
-    s.face(p, v, q);
-    s.face(u, p, q);
     s.face(v, m, q);
     s.face(m, u, q);
     const csgPolygon* bottom[] = {s.face(u, m, p), s.face(m, v, p)};
